@@ -1,0 +1,1 @@
+#error "Only src/device may include SDL: talk to the Device interface instead."

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what Tavrin needs to build, run and test on Debian (as root).
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake pkg-config clang
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  fonts-ipafont-gothic timgm6mb-soundfont
+  googletest libgtest-dev
+  xvfb xauth xdotool x11-apps imagemagick
+  fluidsynth valgrind
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO="sudo"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,129 @@
+#include "datafiles/question_bank.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "datafiles/cp932.h"
+
+namespace tavrin {
+
+std::string ReadWholeFile(const std::string& path, const std::string& shownName) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    throw DataFileError(shownName + ": cannot open (" + std::strerror(errno) + ")");
+  }
+  std::string bytes;
+  char buffer[65536];
+  while (true) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      throw DataFileError(shownName + ": cannot read (" + std::strerror(error) + ")");
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    // No bank or ranking file comes near this; a bigger one is not ours.
+    if (bytes.size() > kMaxDataFileBytes) {
+      ::close(fd);
+      throw DataFileError(shownName + ": the file is larger than 16 MiB");
+    }
+  }
+  ::close(fd);
+  return bytes;
+}
+
+namespace {
+
+// 1-based line number of a byte offset.
+int LineOfOffset(std::string_view bytes, std::size_t offset) {
+  int line = 1;
+  for (std::size_t i = 0; i < offset && i < bytes.size(); ++i) {
+    if (bytes[i] == '\n') ++line;
+  }
+  return line;
+}
+
+}  // namespace
+
+void LoadQuestionBankBytes(GameState& g, std::string_view bytes, const std::string& shownName) {
+  DecodeError decodeError;
+  auto text = DecodeCp932(bytes, &decodeError);
+  if (!text) {
+    throw DataFileError(shownName + ": line " +
+                        std::to_string(LineOfOffset(bytes, decodeError.offset)) +
+                        " is not Shift_JIS (code page 932) text");
+  }
+
+  for (int k = 0; k < kBankSlots; ++k) {
+    g.GenreText[k].clear();
+    g.QuestionText[k].clear();
+    g.RomajiText[k].clear();
+  }
+  g.RecordCount = 0;
+  g.TitleLen = 0;
+
+  // A carriage return moves to the next line before it is stored, so every
+  // line but the first begins with the CR LF that ended the line before it.
+  int line = 0;         // 0 genre, 1 question text, 2 romaji line
+  int recordCount = 0;  // records completed
+  int titleLen = 0;
+  int fileLine = 1;
+  for (char32_t c : *text) {
+    if (c == U'\r') {
+      ++fileLine;
+      ++line;
+      if (line == 3) {
+        line = 0;
+        ++recordCount;
+        if (recordCount >= kBankSlots) {
+          throw DataFileError(shownName + ": line " + std::to_string(fileLine - 1) +
+                              " completes a 1000th record; a bank holds at most 998 questions");
+        }
+      }
+    }
+    switch (line) {
+      case 0: g.GenreText[recordCount] += c; break;
+      case 1:
+        g.QuestionText[recordCount] += c;
+        if (recordCount == 0) {
+          ++titleLen;
+          if (titleLen > 255) {
+            throw DataFileError(shownName +
+                                ": the title (line 2) is longer than 253 characters");
+          }
+        }
+        break;
+      default: g.RomajiText[recordCount] += c; break;
+    }
+  }
+  g.RecordCount = recordCount;
+  g.TitleLen = titleLen;
+
+  for (int k = 0; k < recordCount; ++k) {
+    for (std::u32string* field : {&g.GenreText[k], &g.QuestionText[k], &g.RomajiText[k]}) {
+      if (field->size() < 2) {
+        if (k == 0 && field == &g.GenreText[0]) {
+          throw DataFileError(shownName + ": the first line holds fewer than two characters");
+        }
+        int lineNo = 3 * k + static_cast<int>(field == &g.GenreText[k]   ? 1
+                                              : field == &g.QuestionText[k] ? 2
+                                                                            : 3);
+        throw DataFileError(shownName + ": line " + std::to_string(lineNo) +
+                            " does not begin after a CR LF line break");
+      }
+      field->erase(0, 2);
+    }
+  }
+}
+
+void LoadQuestionBank(GameState& g) {
+  std::string bytes = ReadWholeFile(g.DataPath + kQuestionBankFile, kQuestionBankFile);
+  LoadQuestionBankBytes(g, bytes, kQuestionBankFile);
+}
+
+}  // namespace tavrin

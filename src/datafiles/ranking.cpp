@@ -1,0 +1,234 @@
+#include "datafiles/ranking.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "datafiles/cp932.h"
+
+namespace tavrin {
+namespace {
+
+// The cell order of one file row: the eight cells of one table row each.
+RankRow& CellRow(GameState& g, int row, int column) {
+  RankTable* tables[] = {&g.Rank10Speed, &g.Rank10Acc, &g.Rank20Speed, &g.Rank20Acc};
+  return (*tables[column / 2])[row];
+}
+
+std::u32string& Cell(GameState& g, int row, int column) {
+  RankRow& r = CellRow(g, row, column);
+  return column % 2 == 0 ? r.name : r.value;
+}
+
+const std::u32string& Cell(const GameState& g, int row, int column) {
+  return Cell(const_cast<GameState&>(g), row, column);
+}
+
+constexpr int kCells = 40;
+
+}  // namespace
+
+double ValueOf(std::u32string_view text) {
+  std::string s;
+  for (char32_t c : text) {
+    if (c == U' ' || c == U'\t' || c == U'\n') continue;
+    s += c < 0x80 ? static_cast<char>(c) : '\x7f';
+  }
+  // Longest prefix of the form [sign] digits [. digits] [E|D [sign] digits].
+  std::size_t i = 0;
+  std::string number;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
+  bool digits = false;
+  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { number += s[i++]; digits = true; }
+  if (i < s.size() && s[i] == '.') {
+    number += s[i++];
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { number += s[i++]; digits = true; }
+  }
+  if (!digits) return 0;
+  if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += s[j++];
+    bool expDigits = false;
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) { exponent += s[j++]; expDigits = true; }
+    if (expDigits) number += exponent;
+  }
+  double value = std::strtod(number.c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
+}
+
+std::u32string ShortestText(double value) {
+  if (value == 0) return U"0";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  std::string s = buffer;
+  if (auto e = s.find('e'); e != std::string::npos) {
+    // 1e+20 is written 1E+20, the exponent without leading zeros.
+    std::string mantissa = s.substr(0, e);
+    char sign = s[e + 1];
+    std::string digits = s.substr(e + 2);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    s = mantissa + "E" + sign + digits;
+  }
+  return std::u32string(s.begin(), s.end());
+}
+
+void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& shownName) {
+  // The reader stops at the 40th comma; what follows is never read. A comma
+  // byte is never part of a double-byte character, so the bytes up to it can
+  // be decoded on their own.
+  std::size_t end = 0;
+  int commas = 0;
+  for (; end < bytes.size() && commas < kCells; ++end) {
+    if (bytes[end] == ',') ++commas;
+  }
+  if (commas < kCells) {
+    throw DataFileError(shownName + ": the file ends before its 40th comma (" +
+                        std::to_string(commas) + " found)");
+  }
+  DecodeError error;
+  auto text = DecodeCp932(bytes.substr(0, end), &error);
+  if (!text) {
+    throw DataFileError(shownName + ": not Shift_JIS (code page 932) text at byte " +
+                        std::to_string(error.offset));
+  }
+
+  for (int row = 0; row < kRankRows; ++row) {
+    for (int column = 0; column < 8; ++column) Cell(g, row, column).clear();
+  }
+  // Each comma opens the cell after it: every cell but the first starts with
+  // the comma, CR and LF that closed the line before; the first starts with
+  // "B" and its CR LF. Those three characters are taken off afterwards.
+  int row = 0, column = 0;
+  for (char32_t c : *text) {
+    if (c == U',') {
+      if (++column == 8) {
+        column = 0;
+        if (++row == kRankRows) break;
+      }
+    }
+    Cell(g, row, column) += c;
+  }
+
+  for (int r = 0; r < kRankRows; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      std::u32string& cell = Cell(g, r, c);
+      if (cell.size() < 3) {
+        throw DataFileError(shownName + ": line " + std::to_string(2 + 8 * r + c) +
+                            " does not follow a CR LF line break");
+      }
+      cell.erase(0, 3);
+    }
+    for (int c = 1; c < 8; c += 2) Cell(g, r, c) = ShortestText(ValueOf(Cell(g, r, c)));
+  }
+}
+
+void LoadRanking(GameState& g) {
+  std::string bytes = ReadWholeFile(g.DataPath + kRankingFile, kRankingFile);
+  LoadRankingBytes(g, bytes, kRankingFile);
+}
+
+std::string RankingFileBytes(const GameState& g) {
+  std::u32string text = U"B\r\n";
+  for (int row = 0; row < kRankRows; ++row) {
+    for (int column = 0; column < 8; ++column) {
+      std::u32string cell = Cell(g, row, column);
+      // A comma ends a cell, so a name keeps its commas as full-width ones.
+      for (char32_t& c : cell) {
+        if (c == U',') c = U'，';
+      }
+      text += cell;
+      text += U",\r\n";
+    }
+  }
+  auto bytes = EncodeCp932(text);
+  if (!bytes) {
+    throw DataFileError(std::string(kRankingFile) +
+                        ": a name holds a character that Shift_JIS cannot store");
+  }
+  return *bytes;
+}
+
+void SaveRank(GameState& g) {
+  const std::string bytes = RankingFileBytes(g);
+  const std::string path = g.DataPath + kRankingFile;
+  const std::string temporary = path + ".new";
+  auto fail = [&](const char* what, int error) {
+    ::unlink(temporary.c_str());
+    throw DataFileError(std::string(kRankingFile) + ": cannot " + what + " (" +
+                        std::strerror(error) + "); the file keeps its earlier rankings");
+  };
+
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) fail("create the new file", errno);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      ::close(fd);
+      fail("write", error);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    int error = errno;
+    ::close(fd);
+    fail("flush to disk", error);
+  }
+  if (::close(fd) != 0) fail("close", errno);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) fail("replace the old file", errno);
+  // Make the rename itself durable.
+  std::string folder = g.DataPath.empty() ? "." : g.DataPath;
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+bool SaveRankReporting(GameState& g) {
+  try {
+    SaveRank(g);
+    return true;
+  } catch (const DataFileError& e) {
+    g.Dx->ReportError(e.what());
+    return false;
+  }
+}
+
+namespace {
+
+// Enters (number, text) into one table at the first row it beats; the row
+// goes into marker, which is left alone when no row is beaten.
+void Enter(RankTable& table, Byte& marker, float number, const std::u32string& name,
+           const std::u32string& text) {
+  for (int r = 0; r < kRankRows; ++r) {
+    if (static_cast<double>(number) > ValueOf(table[r].value)) {
+      marker = r;
+      for (int k = kRankRows - 1; k > r; --k) table[k] = table[k - 1];
+      table[r] = {name, text};
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void InsertRanking(GameState& g) {
+  if (g.GameLength == 10) {
+    Enter(g.Rank10Speed, g.NewRank10Speed, g.Speed, g.PlayerName, g.SpeedText);
+    Enter(g.Rank10Acc, g.NewRank10Acc, g.Accuracy, g.PlayerName, g.AccuracyText);
+  } else if (g.GameLength == 20) {
+    Enter(g.Rank20Speed, g.NewRank20Speed, g.Speed, g.PlayerName, g.SpeedText);
+    Enter(g.Rank20Acc, g.NewRank20Acc, g.Accuracy, g.PlayerName, g.AccuracyText);
+  }
+}
+
+}  // namespace tavrin

@@ -1,0 +1,43 @@
+#pragma once
+// The ranking file rank.txt: the line "B", then the 40 cells of the four
+// five-place tables, row by row, one cell a line, each followed by a comma.
+
+#include <string>
+#include <string_view>
+
+#include "datafiles/data_file_error.h"
+#include "shell/game_state.h"
+
+namespace tavrin {
+
+inline constexpr const char* kRankingFile = "rank.txt";
+
+// Reads rank.txt from g.DataPath into the four tables; DataFileError when it
+// cannot be read or ends before its 40th comma.
+void LoadRanking(GameState& g);
+void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& shownName);
+
+// The file's bytes for the four tables as they stand.
+std::string RankingFileBytes(const GameState& g);
+
+// Writes rank.txt: to a temporary file in the same folder, flushed to disk,
+// then renamed over rank.txt, so the old file stays whole until the new one
+// is. DataFileError when any step fails; rank.txt is then unchanged.
+void SaveRank(GameState& g);
+
+// SaveRank, reporting a failure through the device's error box instead of
+// throwing. False when the file could not be written.
+bool SaveRankReporting(GameState& g);
+
+// Enters the game just finished (GameLength 10 or 20) into its speed and
+// accuracy tables and sets their new-record rows.
+void InsertRanking(GameState& g);
+
+// The number a value text holds, read as the ranking always has: spaces, tabs
+// and line feeds skipped, reading stops at the first character that cannot
+// continue the number, no number gives 0.
+double ValueOf(std::u32string_view text);
+// A number written back in its shortest decimal form (98.70 -> "98.7").
+std::u32string ShortestText(double value);
+
+}  // namespace tavrin

@@ -1,0 +1,13 @@
+#pragma once
+// The SDL2 backend: the real window, display, effects, music, clock and keys.
+// This header is SDL-free so the programs can choose it without seeing SDL.
+
+#include <memory>
+
+#include "device/device.h"
+
+namespace tavrin {
+
+std::unique_ptr<Device> MakeSdlDevice();
+
+}  // namespace tavrin

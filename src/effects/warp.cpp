@@ -1,0 +1,7 @@
+#include "effects/warp.h"
+
+namespace tavrin {
+
+void MoveAndDrawWarp(GameState&) {}
+
+}  // namespace tavrin

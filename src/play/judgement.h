@@ -1,0 +1,11 @@
+#pragma once
+// Judgement of one typed character against the romaji line, with the six
+// accepted alternatives.
+
+#include "shell/game_state.h"
+
+namespace tavrin {
+
+void JudgeKeystroke(GameState& g, char32_t code);
+
+}  // namespace tavrin

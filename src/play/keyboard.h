@@ -1,0 +1,14 @@
+#pragma once
+// Keyboard dispatch: the key-down handler (Enter, Escape, Up, Down) in its
+// three phases, and the key-press handler (typed characters and Backspace).
+
+#include "shell/game_state.h"
+
+namespace tavrin {
+
+void KeyDown(GameState& g, int keyCode, int shift);
+void KeyPress(GameState& g, char32_t code);
+void StartNameEntry(GameState& g);
+void ReturnToTitle(GameState& g);
+
+}  // namespace tavrin

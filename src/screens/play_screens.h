@@ -1,0 +1,23 @@
+#pragma once
+// What is drawn while a game is set up, played and reviewed.
+
+#include "shell/game_state.h"
+
+namespace tavrin {
+
+void GameInfoByouga(GameState& g);   // the heads-up display
+void BunruiByouga(GameState& g);     // the genre line, a step brighter
+void DrawGenreGuide(GameState& g);     // practice guides, first practice question
+void DrawQuestionGuide(GameState& g);
+void DrawTypingGuide(GameState& g);
+void DrawQuestionLine(GameState& g);   // ShowQuestion: font 12, white, the question text
+void DrawTypingLines(GameState& g);    // Typing: question, romaji line, typed part in red
+void DrawMissFlash(GameState& g);
+void DrawQuestionNumber(GameState& g);
+void DrawGameIntro(GameState& g);
+std::u32string ElapsedTextOf(std::uint32_t typingMs);
+
+void ResultFrame(GameState& g);
+void NameEntryFrame(GameState& g);
+
+}  // namespace tavrin

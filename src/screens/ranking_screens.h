@@ -1,0 +1,10 @@
+#pragma once
+#include "shell/game_state.h"
+
+namespace tavrin {
+
+void RankByouga(GameState& g);  // column heading and row labels
+void Ranking10Frame(GameState& g);
+void Ranking20Frame(GameState& g);
+
+}  // namespace tavrin

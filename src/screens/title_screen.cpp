@@ -1,0 +1,7 @@
+#include "screens/title_screen.h"
+
+namespace tavrin {
+
+void TitleFrame(GameState&) {}
+
+}  // namespace tavrin

@@ -1,0 +1,9 @@
+#pragma once
+#include "shell/game_state.h"
+
+namespace tavrin {
+
+// One frame of the title screen.
+void TitleFrame(GameState& g);
+
+}  // namespace tavrin

@@ -1,0 +1,181 @@
+#include "shell/form1.h"
+
+#include <exception>
+#include <iostream>
+
+#include "datafiles/question_bank.h"
+#include "datafiles/ranking.h"
+#include "effects/sparks.h"
+#include "effects/warp.h"
+#include "play/game_flow.h"
+#include "play/keyboard.h"
+#include "screens/play_screens.h"
+#include "screens/ranking_screens.h"
+#include "screens/title_screen.h"
+#include "shell/program_end.h"
+#include "shell/shutdown.h"
+#include "sound/cues.h"
+
+namespace tavrin {
+
+std::string DataPathFor(const std::string& programFolder) {
+  std::string path = programFolder;
+  if (path.empty() || path.back() != '/') path += '/';
+  return path + "data/";
+}
+
+Form1::Form1(Device& device, std::string programFolder)
+    : device_(device), programFolder_(std::move(programFolder)) {
+  g_.Dx = &device_;
+}
+
+int Form1::Run() {
+  if (auto status = Start()) return *status;
+  while (true) {
+    if (auto status = Frame()) return *status;
+  }
+}
+
+std::optional<int> Form1::Start() {
+  // No trap yet: a data file that cannot be read is reported by the plain
+  // error box, before any window is shown.
+  try {
+    device_.Randomize();
+    g_.DataPath = DataPathFor(programFolder_);
+    g_.CurrentQuestion = 0;
+    LoadQuestionBank(g_);
+    LoadRanking(g_);
+    for (Spark& spark : g_.SparkPool) spark.live = kFalse;
+  } catch (const DataFileError& e) {
+    device_.ReportError(e.what());
+    return 1;
+  }
+
+  try {
+    StartMusic();
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  } catch (const std::exception& e) {
+    std::cerr << "tavrin: " << e.what() << '\n';
+    device_.ShowWarning(kMusicTrapTitle, kMusicTrapMessage);
+    return 1;
+  } catch (...) {
+    device_.ShowWarning(kMusicTrapTitle, kMusicTrapMessage);
+    return 1;
+  }
+
+  try {
+    StartDisplayAndSound();
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  } catch (...) {
+    return GeneralTrap();
+  }
+  return std::nullopt;
+}
+
+void Form1::StartMusic() {
+  device_.CreateMusicPerformance();
+  g_.MusicPerformance = true;
+  device_.StopTune(g_.CurrentTune, g_.TunePlayState);
+  device_.InvalidateMusic(0);
+  // Loading every tune now makes a missing one fail here, at start-up.
+  g_.CurrentTune = device_.LoadTune(g_.DataPath + kGameTuneFile);
+  g_.CurrentTune = device_.LoadTune(g_.DataPath + kGameTune2File);
+  g_.CurrentTune = device_.LoadTune(g_.DataPath + kTitleTuneFile);
+  device_.SetRepeats(g_.CurrentTune, 999);
+  device_.SetMasterVolume(kMasterVolume);
+}
+
+void Form1::StartDisplayAndSound() {
+  device_.ShowWindow();
+  device_.SwitchDisplayMode();
+  device_.OpenSoundDevice();
+  g_.OkSound1 = device_.LoadEffect(g_.DataPath + "ok_01.wav");
+  g_.OkSound2 = device_.LoadEffect(g_.DataPath + "ok_02.wav");
+  g_.MissSound = device_.LoadEffect(g_.DataPath + "miss.wav");
+  g_.ReadySound = device_.LoadEffect(g_.DataPath + "ready.wav");
+  g_.GoSound = device_.LoadEffect(g_.DataPath + "go.wav");
+  device_.CreateSurfaces();
+
+  g_.QuestionNo = 0;
+  g_.MissFlash = kFalse;
+  g_.MenuChoice = 0;
+  g_.PlayerName.clear();
+  g_.NewRank10Speed = kNoRow;
+  g_.NewRank10Acc = kNoRow;
+  g_.NewRank20Speed = kNoRow;
+  g_.NewRank20Acc = kNoRow;
+  g_.ScrollX = 700;
+  g_.ScreenState = Screen::Title;
+  BgmTitle(g_);
+}
+
+std::optional<int> Form1::Frame() {
+  try {
+    DeliverEvents();
+    device_.ClearBackBuffer();
+    device_.SetFontSize(12);
+    MoveAndDrawSparks(g_);
+    if (g_.WarpOn == kTrue) MoveAndDrawWarp(g_);
+    RunScreenState();
+    device_.Flip();
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  } catch (...) {
+    return GeneralTrap();
+  }
+  return std::nullopt;
+}
+
+void Form1::DeliverEvents() {
+  InputEvent event;
+  while (device_.PollEvent(event)) {
+    switch (event.kind) {
+      case InputEvent::Kind::KeyDown: KeyDown(g_, static_cast<int>(event.code), 0); break;
+      case InputEvent::Kind::KeyPress: KeyPress(g_, event.code); break;
+      case InputEvent::Kind::Close: ShutDown(g_);
+    }
+  }
+}
+
+void Form1::RunScreenState() {
+  using StateWork = void (*)(GameState&);
+  struct Entry {
+    Screen state;
+    StateWork work;
+  };
+  static constexpr Entry kWork[] = {
+      {Screen::Title, TitleFrame},
+      {Screen::NextQuestion, NextQuestionFrame},
+      {Screen::ShowGenre, ShowGenreFrame},
+      {Screen::ShowQuestion, ShowQuestionFrame},
+      {Screen::Typing, TypingFrame},
+      {Screen::GameIntro, GameIntroFrame},
+      {Screen::GameEnd, GameEndFrame},
+      {Screen::Result, ResultFrame},
+      {Screen::NameEntry, NameEntryFrame},
+      {Screen::Ranking10, Ranking10Frame},
+      {Screen::Ranking20, Ranking20Frame},
+  };
+  for (const Entry& entry : kWork) {
+    if (entry.state == g_.ScreenState) {
+      entry.work(g_);
+      return;
+    }
+  }
+  throw GameFailure("screen state out of range");
+}
+
+int Form1::GeneralTrap() {
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const std::exception& e) {
+    std::cerr << "tavrin: " << e.what() << '\n';
+  } catch (...) {
+  }
+  device_.ShowWarning(kGeneralTrapTitle, kGeneralTrapMessage);
+  return 1;
+}
+
+}  // namespace tavrin

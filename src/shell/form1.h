@@ -1,0 +1,51 @@
+#pragma once
+// Form1: the game's one window. It owns GameState, runs the start-up, the
+// frame loop and the shut-down, and arms the two failure traps.
+
+#include <optional>
+#include <string>
+
+#include "device/device.h"
+#include "shell/game_state.h"
+
+namespace tavrin {
+
+inline constexpr const char* kMusicTrapTitle = "DirectMusicの読み込みに失敗したんだと思います。";
+inline constexpr const char* kMusicTrapMessage =
+    "Windows95/98では日本語パスでは動作しません。ファイルを他の場所に移動してから再度実行してください。";
+inline constexpr const char* kGeneralTrapTitle = "作者が予期しないエラー";
+inline constexpr const char* kGeneralTrapMessage = "エラーしちゃいました。ごめんなさい。";
+
+// The data folder of a program folder: the folder, a slash unless it ends in
+// one, then "data/".
+std::string DataPathFor(const std::string& programFolder);
+
+class Form1 {
+ public:
+  // programFolder: the folder the program lies in; its data folder is beside.
+  Form1(Device& device, std::string programFolder);
+
+  // The load event: start-up, then the frame loop until the program ends.
+  // Returns the exit status.
+  int Run();
+
+  // Start-up alone. The exit status when the program ended during it.
+  std::optional<int> Start();
+  // One frame under the general trap. The exit status when the program ended.
+  std::optional<int> Frame();
+
+  GameState& State() { return g_; }
+
+ private:
+  void StartMusic();
+  void StartDisplayAndSound();
+  void DeliverEvents();
+  void RunScreenState();
+  int GeneralTrap();
+
+  Device& device_;
+  std::string programFolder_;
+  GameState g_;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,134 @@
+#pragma once
+// GameState: every variable of the game in one plain record, owned by the
+// window (Form1) from start-up to the end. Routines read and write its fields
+// directly, as the game always did. Field names are the game's own.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "device/device.h"
+#include "shell/checked.h"
+
+namespace tavrin {
+
+enum class Screen : std::uint8_t {
+  Title = 0,
+  NextQuestion = 1,
+  ShowGenre = 2,
+  ShowQuestion = 3,
+  Typing = 4,
+  GameIntro = 5,
+  GameEnd = 6,
+  Result = 7,
+  NameEntry = 8,
+  Ranking10 = 100,
+  Ranking20 = 101,
+};
+
+inline constexpr int kBankSlots = 1000;   // records 0..999
+inline constexpr int kSparkSlots = 153;   // slots 0..152
+inline constexpr int kWarpDots = 50;
+inline constexpr int kRankRows = 5;
+inline constexpr std::uint8_t kNoRow = 255;  // none, in the new-record rows
+
+struct Spark {
+  float x = 0, y = 0, vx = 0, vy = 0;
+  std::uint8_t r = 0, g = 0, b = 0;
+  Flag live = kFalse;
+};
+
+struct WarpDot {
+  float x = 0, y = 0, vx = 0, vy = 0;
+  Flag live = kFalse;
+};
+
+struct RankRow {
+  std::u32string name;
+  std::u32string value;  // the text of a number
+};
+using RankTable = std::array<RankRow, kRankRows>;
+
+struct GenreRgb {
+  Int16 r, g, b;
+};
+
+struct GameState {
+  // ---- Device handles. The display objects (DDraw, PrimarySurface,
+  // BackBuffer, DSound) live inside the device; the handles the game passes
+  // around are these.
+  Device* Dx = nullptr;  // the platform, in place of DxRoot
+  bool MusicPerformance = false;  // created by the music start-up
+  EffectBuffer OkSound1 = kNoHandle, OkSound2 = kNoHandle, MissSound = kNoHandle,
+               ReadySound = kNoHandle, GoSound = kNoHandle;
+  Tune CurrentTune = kNoHandle;
+  TunePlaying TunePlayState = kNoHandle;
+
+  // ---- Data path: the program's folder, "data" and a slash.
+  std::string DataPath;
+
+  // ---- Question bank. Record 0 is the header; its question line is the title.
+  std::array<std::u32string, kBankSlots> GenreText{};
+  std::array<std::u32string, kBankSlots> QuestionText{};
+  std::array<std::u32string, kBankSlots> RomajiText{};
+  Int16 RecordCount;
+  Byte TitleLen;
+
+  // ---- Current question.
+  Int16 CurrentQuestion;
+  std::array<Int16, 20> AskedQuestions{};
+  Byte QuestionNo;
+  Byte TypedPos;
+  Byte RomajiLen;
+  Byte QuestionLen;
+  Int16 QuestionX;
+  Int16 RomajiX;
+  Int16 RomajiFontSize;
+  std::u32string ExpectedChar;
+  std::u32string TypedChar;
+
+  // ---- Counters and timers. Ticks are unsigned so that elapsed times are
+  // plain unsigned differences across the 49.7-day wrap of the tick count.
+  // The keystroke counters are 32-bit so a very long game keeps counting.
+  std::int32_t CorrectCount = 0;
+  std::int32_t MissCount = 0;
+  std::uint32_t PhaseMark = 0;
+  std::uint32_t TypingMs = 0;
+  std::uint32_t TypingMark = 0;
+  std::u32string ElapsedText;
+
+  // ---- Scoring and per-question display.
+  float Speed = 0;
+  float Accuracy = 0;
+  std::u32string SpeedText;
+  std::u32string AccuracyText;
+  Flag PerfectFlag = kFalse;
+  Flag MissFlash = kFalse;
+  GenreRgb GenreColor;
+  Int16 GenreX;
+  Int16 GenreY;
+  Byte BurstExtra;
+
+  // ---- Player, menu and title.
+  Screen ScreenState = Screen::Title;
+  Byte GameLength;
+  Byte MenuChoice;
+  std::u32string PlayerName;
+  Int16 ScrollX;
+  Int16 TitleTick;
+
+  // ---- Ranking.
+  RankTable Rank10Speed{}, Rank10Acc{}, Rank20Speed{}, Rank20Acc{};
+  Byte NewRank10Speed, NewRank10Acc, NewRank20Speed, NewRank20Acc;
+  Byte SparkleTick;
+
+  // ---- Effects.
+  std::array<Spark, kSparkSlots> SparkPool{};
+  Flag WarpOn = kFalse;
+  std::array<WarpDot, kWarpDots> WarpDots{};
+};
+
+// Milliseconds from a mark to now, across the wrap of the tick count.
+inline std::uint32_t Elapsed(std::uint32_t now, std::uint32_t mark) { return now - mark; }
+
+}  // namespace tavrin

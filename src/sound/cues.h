@@ -1,0 +1,24 @@
+#pragma once
+// The sound cues: five effects and three tunes. Every cue returns at once;
+// the sound plays on while the frames go on.
+
+#include "shell/game_state.h"
+
+namespace tavrin {
+
+inline constexpr const char* kTitleTuneFile = "title.mid";
+inline constexpr const char* kGameTuneFile = "BGM.MID";
+inline constexpr const char* kGameTune2File = "BGM2.MID";
+inline constexpr int kMasterVolume = 768;
+inline constexpr int kMasterVolumeLoud = 968;  // from the first switch to the second game tune on
+
+void PlayOK(GameState& g);     // one of the two hit sounds, at random
+void PlayReady(GameState& g);
+void PlayGo(GameState& g);
+void PlayMiss(GameState& g);
+void BgmTitle(GameState& g);   // the title tune, once
+void BgmGame(GameState& g);    // the first game tune, looping
+void BgmGame2(GameState& g);   // switch to the second game tune, louder
+void BGMSTOP(GameState& g);    // stops the current tune at once
+
+}  // namespace tavrin
