@@ -62,7 +62,8 @@ TEST_F(Cues, TunesLoadSetRepeatsAndPlay) {
                 "LoadTune BGM2.MID", "SetRepeats BGM2.MID 999", "PlayTune BGM2.MID",
                 "StopTune BGM2.MID", "StopTune BGM2.MID"}));
   auto stops = dev.CallsOf(Op::StopTune);
-  EXPECT_EQ(stops[3].value, stops[4].value) << "the same playing is stopped twice";
+  ASSERT_EQ(stops.size(), 4u);
+  EXPECT_EQ(stops[2].value, stops[3].value) << "the same playing is stopped twice";
 }
 
 }  // namespace
