@@ -128,14 +128,14 @@ class Builder {
   }
 
   void ReadDirective(int number, const std::u32string& text) {
-    std::size_t tab = text.find(U'\t');
+    std::size_t tab = text.find_first_of(U"\t \u3000");
     std::u32string name = text.substr(0, tab);
     Directive* target = name == U"@first" ? &first_ : name == U"@title" ? &title_ : nullptr;
     if (!target) {
       Error(number, "unknown directive " + EncodeUtf8(name) + " (there are @first and @title)");
       return;
     }
-    if (tab == std::u32string::npos) {
+    if (tab == std::u32string::npos || text[tab] != U'\t') {
       Error(number, EncodeUtf8(name) + " is followed by a tab and its text");
       return;
     }

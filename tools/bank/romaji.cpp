@@ -45,8 +45,8 @@ const std::map<std::u32string, std::string>& KanaTable() {
 
     // A kana of the i column with small ゃ ぃ ゅ ぇ ょ: its consonant, y, vowel.
     static const Entry yStems[] = {
-        {U"き", "ky"}, {U"ぎ", "gy"}, {U"に", "ny"}, {U"ひ", "hy"}, {U"び", "by"},
-        {U"ぴ", "py"}, {U"み", "my"}, {U"り", "ry"}, {U"ぢ", "dy"},
+        {U"き", "k"}, {U"ぎ", "g"}, {U"に", "n"}, {U"ひ", "h"}, {U"び", "b"},
+        {U"ぴ", "p"}, {U"み", "m"}, {U"り", "r"}, {U"ぢ", "d"},
     };
     static const Entry yVowels[] = {
         {U"ゃ", "a"}, {U"ぃ", "i"}, {U"ゅ", "u"}, {U"ぇ", "e"}, {U"ょ", "o"}};
