@@ -1,7 +1,102 @@
 #include "play/judgement.h"
 
-namespace tavrin {
+#include <cmath>
 
-void JudgeKeystroke(GameState&, char32_t) {}
+#include "effects/sparks.h"
+#include "sound/cues.h"
+
+namespace tavrin {
+namespace {
+
+// The accepted alternatives. Table A looks at the line's character before the
+// expected one, table B at the one after it; both at the line, never at what
+// was typed.
+struct AlternativeA {
+  char32_t previous, expected, typed;
+};
+constexpr AlternativeA kTableA[] = {
+    {U's', U'h', U'y'},
+    {U'n', U'd', U't'},
+    {U'i', U'b', U'h'},
+};
+
+struct AlternativeB {
+  char32_t expected, typed, next;
+};
+constexpr AlternativeB kTableB[] = {
+    {U'h', U'f', U'u'},
+    {U'j', U'z', U'i'},
+    {U't', U'c', U'h'},
+};
+
+// The character at a 1-based position of the line; 0 past its end.
+char32_t CharAt(const std::u32string& line, int position) {
+  if (position < 1 || position > static_cast<int>(line.size())) return 0;
+  return line[position - 1];
+}
+
+void DarkenGenreLine(GameState& g) {
+  for (Int16* c : {&g.GenreColor.r, &g.GenreColor.g, &g.GenreColor.b}) {
+    int value = *c - static_cast<int>(std::floor(20.0f * g.Dx->Rnd()));
+    *c = value < 0 ? 0 : value;
+  }
+}
+
+void Hit(GameState& g) {
+  DarkenGenreLine(g);
+  if (g.GameLength == 10) g.BurstExtra = 0;
+  if (g.GameLength == 20) g.BurstExtra = 1;
+  if (g.GameLength == 10 || g.GameLength == 20) {
+    for (int i = 0; i <= g.BurstExtra; ++i) TypingBurst(g);
+  }
+  PlayOK(g);
+  g.CorrectCount += 1;
+  g.TypedPos += 1;
+  if (g.TypedPos == g.RomajiLen) {
+    if (g.GameLength != 5) PerfectSet(g);
+    if (g.QuestionNo == g.GameLength) {
+      g.ScreenState = Screen::GameEnd;
+      g.QuestionNo = 0;
+    } else {
+      g.ScreenState = Screen::NextQuestion;
+    }
+  }
+}
+
+void Miss(GameState& g) {
+  g.MissFlash = kTrue;
+  g.MissCount += 1;
+  g.PerfectFlag = kFalse;
+  MissScatter(g);
+}
+
+}  // namespace
+
+void JudgeKeystroke(GameState& g, char32_t code) {
+  const std::u32string& line = g.RomajiText[g.CurrentQuestion];
+  const int pos = g.TypedPos;
+  const char32_t expected = CharAt(line, pos + 1);
+  g.TypedChar.assign(1, code);
+  g.ExpectedChar.clear();
+  if (expected) g.ExpectedChar.assign(1, expected);
+
+  bool hit = expected != 0 && code == expected;
+  if (pos > 0) {
+    const char32_t previous = CharAt(line, pos);
+    for (const AlternativeA& row : kTableA) {
+      if (previous == row.previous && expected == row.expected && code == row.typed) hit = true;
+    }
+  }
+  const char32_t next = CharAt(line, pos + 2);
+  for (const AlternativeB& row : kTableB) {
+    if (expected == row.expected && code == row.typed && next == row.next) hit = true;
+  }
+
+  if (hit) {
+    Hit(g);
+  } else {
+    Miss(g);
+  }
+}
 
 }  // namespace tavrin

@@ -1,0 +1,220 @@
+// The ranking file: reading, writing, and entering a finished game.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "datafiles/ranking.h"
+#include "device/recording_device.h"
+#include "support/game_harness.h"
+
+namespace tavrin {
+namespace {
+
+using test::EmptyRankingBytes;
+
+// A ranking file from its 40 cells given as UTF-8, in file order.
+std::string RankingFile(const std::vector<std::string>& cells) {
+  std::string out = "B\r\n";
+  for (const std::string& cell : cells) out += test::Cp932(cell) + ",\r\n";
+  return out;
+}
+
+std::unique_ptr<GameState> Loaded(const std::string& bytes) {
+  auto g = std::make_unique<GameState>();
+  LoadRankingBytes(*g, bytes, "rank.txt");
+  return g;
+}
+
+TEST(RankingRead, EmptyFileGivesEmptyNamesAndZeroValues) {
+  auto g = Loaded(EmptyRankingBytes());
+  for (const RankTable* t : {&g->Rank10Speed, &g->Rank10Acc, &g->Rank20Speed, &g->Rank20Acc}) {
+    for (const RankRow& row : *t) {
+      EXPECT_EQ(row.name, U"");
+      EXPECT_EQ(row.value, U"0");
+    }
+  }
+}
+
+TEST(RankingRead, CellsFollowTheirOrderAndValuesAreNormalised) {
+  std::vector<std::string> cells(40, "");
+  cells[0] = "たろう";   // Rank10Speed row 0 name
+  cells[1] = "98.70";    // its value
+  cells[3] = "120.0";    // Rank10Acc row 0 value
+  cells[5] = "12abc";    // Rank20Speed row 0 value
+  cells[7] = " 1 2.5";   // Rank20Acc row 0 value: spaces skipped anywhere
+  cells[8] = "二位";     // Rank10Speed row 1 name
+  cells[39] = "7";       // Rank20Acc row 4 value
+  auto g = Loaded(RankingFile(cells));
+  EXPECT_EQ(g->Rank10Speed[0].name, U"たろう");
+  EXPECT_EQ(g->Rank10Speed[0].value, U"98.7");
+  EXPECT_EQ(g->Rank10Acc[0].value, U"120");
+  EXPECT_EQ(g->Rank20Speed[0].value, U"12");
+  EXPECT_EQ(g->Rank20Acc[0].value, U"12.5");
+  EXPECT_EQ(g->Rank10Speed[1].name, U"二位");
+  EXPECT_EQ(g->Rank20Acc[4].value, U"7");
+}
+
+TEST(RankingRead, NumbersAsTheRankingReadsThem) {
+  struct Case {
+    const char32_t* text;
+    double value;
+    const char32_t* shortest;
+  };
+  for (const Case& c : std::vector<Case>{{U"", 0, U"0"},
+                                         {U"abc", 0, U"0"},
+                                         {U"-3.50", -3.5, U"-3.5"},
+                                         {U".5", 0.5, U"0.5"},
+                                         {U"1.5e2x", 150, U"150"},
+                                         {U"1\t0\n0", 100, U"100"},
+                                         {U"1e20", 1e20, U"1E+20"},
+                                         {U"66.67", 66.67, U"66.67"}}) {
+    EXPECT_DOUBLE_EQ(ValueOf(c.text), c.value) << ToUtf8(c.text);
+    EXPECT_EQ(ShortestText(ValueOf(c.text)), c.shortest) << ToUtf8(c.text);
+  }
+}
+
+TEST(RankingRead, FirstLineIsNotTestedAndLinesAfterTheLastCellAreIgnored) {
+  std::string bytes = EmptyRankingBytes();
+  bytes[0] = 'X';
+  auto g = Loaded(bytes + "trailing junk \x82\r\n");
+  EXPECT_EQ(g->Rank20Acc[4].value, U"0");
+}
+
+TEST(RankingRead, BrokenFilesFailNamingTheFile) {
+  std::string thirtyNine = EmptyRankingBytes();
+  thirtyNine.resize(thirtyNine.size() - 3);
+  std::string shortCell = EmptyRankingBytes();
+  shortCell.replace(3, 3, ",\n");  // the first cell's line break lost its CR
+  std::string lf = "B\n";
+  for (int i = 0; i < 40; ++i) lf += ",\n";
+  for (const std::string& bytes : {thirtyNine, std::string(), lf}) {
+    GameState g;
+    try {
+      LoadRankingBytes(g, bytes, "rank.txt");
+      ADD_FAILURE() << "loaded: " << bytes;
+    } catch (const DataFileError& e) {
+      EXPECT_NE(std::string(e.what()).find("rank.txt"), std::string::npos);
+    }
+  }
+}
+
+TEST(RankingWrite, RoundTripKeepsNamesExactlyAndNormalisesValues) {
+  GameState g;
+  LoadRankingBytes(g, EmptyRankingBytes(), "rank.txt");
+  g.Rank10Speed[0] = {U"ＡＢＣ　ｄｅ", U"120.0"};
+  g.Rank20Acc[4] = {U" sp ace ", U"99.50"};
+  g.Rank10Acc[2] = {U"a,b", U"1"};
+  const std::string written = RankingFileBytes(g);
+  EXPECT_EQ(written.substr(0, 3), "B\r\n");
+  EXPECT_NE(written.find(test::Cp932("ＡＢＣ　ｄｅ,\r\n120.0,\r\n")), std::string::npos)
+      << "a value entered in this run keeps its display form";
+
+  auto again = Loaded(written);
+  EXPECT_EQ(again->Rank10Speed[0].name, U"ＡＢＣ　ｄｅ");
+  EXPECT_EQ(again->Rank10Speed[0].value, U"120");
+  EXPECT_EQ(again->Rank20Acc[4].name, U" sp ace ");
+  EXPECT_EQ(again->Rank10Acc[2].name, U"a，b") << "a comma is kept as a full-width comma";
+  EXPECT_EQ(again->Rank10Acc[3].name, U"") << "no later cell shifted";
+  // Saving what was read gives the same file, values in their read form.
+  EXPECT_EQ(RankingFileBytes(*again), RankingFileBytes(*Loaded(RankingFileBytes(*again))));
+}
+
+struct Insertion {
+  std::vector<std::string> stored;  // five values, row 0 first
+  float speed;
+  int expectedRow;  // 255: none
+  std::vector<std::string> after;
+};
+
+class InsertSpeed : public ::testing::TestWithParam<Insertion> {};
+
+TEST_P(InsertSpeed, EntersAtTheFirstRowItBeats) {
+  const Insertion& c = GetParam();
+  GameState g;
+  LoadRankingBytes(g, EmptyRankingBytes(), "rank.txt");
+  for (int r = 0; r < 5; ++r) g.Rank10Speed[r] = {U"p" + std::u32string(1, U'0' + r), FromUtf8(c.stored[r])};
+  g.NewRank10Speed = 255;
+  g.NewRank10Acc = 255;
+  g.GameLength = 10;
+  g.PlayerName = U"new";
+  g.Speed = c.speed;
+  g.SpeedText = U"250.0";
+  g.Accuracy = 0;
+  g.AccuracyText = U".00";
+  InsertRanking(g);
+  EXPECT_EQ(g.NewRank10Speed, c.expectedRow);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(ToUtf8(g.Rank10Speed[r].value), c.after[r]) << "row " << r;
+  EXPECT_EQ(g.NewRank10Acc, 255) << "an accuracy of 0 beats no stored 0";
+  EXPECT_EQ(g.NewRank20Speed, 0) << "the other length's markers are untouched (0 here)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsertSpeed,
+    ::testing::Values(
+        Insertion{{"300", "250", "250", "200", "150"}, 250, 3,
+                  {"300", "250", "250", "250.0", "200"}},
+        Insertion{{"300", "250", "250", "200", "150"}, 150, 255,
+                  {"300", "250", "250", "200", "150"}},
+        Insertion{{"300", "250", "250", "200", "150"}, 151, 4,
+                  {"300", "250", "250", "200", "250.0"}},
+        Insertion{{"0", "0", "0", "0", "0"}, 0.1f, 0, {"250.0", "0", "0", "0", "0"}}));
+
+TEST(InsertRanking, TwentyQuestionGameEntersItsOwnTables) {
+  GameState g;
+  LoadRankingBytes(g, EmptyRankingBytes(), "rank.txt");
+  g.NewRank10Speed = g.NewRank10Acc = g.NewRank20Speed = g.NewRank20Acc = 255;
+  g.GameLength = 20;
+  g.PlayerName = U"ゆき";
+  g.Speed = 180.5f;
+  g.SpeedText = U"180.5";
+  g.Accuracy = 97.25f;
+  g.AccuracyText = U"97.25";
+  InsertRanking(g);
+  EXPECT_EQ(g.NewRank20Speed, 0);
+  EXPECT_EQ(g.NewRank20Acc, 0);
+  EXPECT_EQ(g.Rank20Speed[0].name, U"ゆき");
+  EXPECT_EQ(g.Rank20Acc[0].value, U"97.25");
+  EXPECT_EQ(g.NewRank10Speed, 255);
+  EXPECT_EQ(g.Rank10Speed[0].name, U"");
+}
+
+class RankingFileOnDisk : public ::testing::Test {
+ protected:
+  test::TempProgramFolder folder;
+  RecordingDevice dev;
+  GameState g;
+  void SetUp() override {
+    g.Dx = &dev;
+    g.DataPath = folder.DataPath();
+    LoadRanking(g);
+    g.Rank10Speed[0] = {U"saved", U"1.5"};
+  }
+};
+
+TEST_F(RankingFileOnDisk, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
+  SaveRank(g);
+  EXPECT_NE(folder.Read("rank.txt").find("saved,\r\n1.5,\r\n"), std::string::npos);
+  EXPECT_FALSE(folder.Exists("rank.txt.new"));
+}
+
+TEST_F(RankingFileOnDisk, AFailedWriteIsReportedAndKeepsTheOldFile) {
+  const std::string before = folder.Read("rank.txt");
+  if (::geteuid() == 0) {
+    // Root writes through permissions: block the temporary file with a folder.
+    std::filesystem::create_directories(folder.DataPath() + "rank.txt.new/x");
+  } else {
+    ::chmod(folder.DataPath().c_str(), 0555);
+  }
+  EXPECT_FALSE(SaveRankReporting(g));
+  auto errors = dev.CallsOf(Op::ReportError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].detail.find("rank.txt"), std::string::npos);
+  EXPECT_EQ(folder.Read("rank.txt"), before);
+}
+
+}  // namespace
+}  // namespace tavrin

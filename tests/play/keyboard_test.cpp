@@ -1,0 +1,166 @@
+// Key handling: the title menu, name entry, Escape and Enter everywhere.
+
+#include <gtest/gtest.h>
+
+#include "play/keyboard.h"
+#include "play_driver.h"
+
+namespace tavrin {
+namespace {
+
+using test::GameHarness;
+using test::PlayDriver;
+
+class Keys : public ::testing::Test {
+ protected:
+  GameHarness h;
+  PlayDriver d{h};
+  void SetUp() override {
+    ASSERT_FALSE(h.Start());
+    d.Frame();
+  }
+  std::vector<std::string> SoundsSince(std::size_t from) {
+    auto all = h.dev.SoundTrail();
+    return std::vector<std::string>(all.begin() + static_cast<long>(from), all.end());
+  }
+};
+
+TEST_F(Keys, MenuCursorWrapsBothWays) {
+  h.dev.KeyDown(kKeyUp);
+  d.Frame();
+  EXPECT_EQ(d.g().MenuChoice, 3);
+  h.dev.KeyDown(kKeyDown);
+  h.dev.KeyDown(kKeyDown);
+  d.Frame();
+  EXPECT_EQ(d.g().MenuChoice, 1);
+  h.dev.KeyDown(kKeyDown);
+  h.dev.KeyDown(kKeyDown);
+  h.dev.KeyDown(kKeyDown);
+  d.Frame();
+  EXPECT_EQ(d.g().MenuChoice, 0);
+}
+
+TEST_F(Keys, ChoosingAModeStopsTheTuneAndPlaysGo) {
+  d.g().NewRank10Speed = 2;
+  const auto before = h.dev.SoundTrail().size();
+  d.ChooseMenu(1);
+  EXPECT_EQ(d.g().ScreenState, Screen::NameEntry);
+  EXPECT_EQ(d.g().GameLength, 10);
+  EXPECT_EQ(d.g().NewRank10Speed, 255);
+  EXPECT_EQ(SoundsSince(before), (std::vector<std::string>{"StopTune title.mid", "RestartEffect go.wav"}));
+}
+
+TEST_F(Keys, TheEnterThatChoosesAGameNeverConfirmsTheOldName) {
+  d.g().PlayerName = U"old";
+  h.dev.SetMsPerFlip(0);
+  h.dev.PressEnter();
+  d.Frame();
+  EXPECT_EQ(d.g().ScreenState, Screen::NameEntry);
+  EXPECT_EQ(d.g().PlayerName, U"old") << "the Enter character is not appended";
+  h.dev.Advance(20);
+  h.dev.PressEnter();  // exactly 20 ms later: not yet
+  d.Frame();
+  EXPECT_EQ(d.g().ScreenState, Screen::NameEntry);
+  h.dev.Advance(1);
+  h.dev.PressEnter();
+  d.Frame();
+  EXPECT_EQ(d.g().ScreenState, Screen::GameIntro);
+  EXPECT_EQ(d.g().SpeedText, U"");
+}
+
+TEST_F(Keys, NameEntryEditsTheName) {
+  d.ChooseMenu(0);
+  h.dev.Advance(100);
+  h.dev.PressEnter();  // empty name: nothing
+  d.Frame();
+  EXPECT_EQ(d.g().ScreenState, Screen::NameEntry);
+  h.dev.PressBackspace();  // on an empty name: nothing
+  const auto before = h.dev.SoundTrail().size();
+  h.dev.Type("a b,ｶ漢字");
+  d.Frame();
+  EXPECT_EQ(d.g().PlayerName, U"a b,ｶ漢字");
+  EXPECT_EQ(SoundsSince(before).size(), 7u) << "each appended character plays a hit sound";
+  h.dev.Type("12345");  // only three more fit
+  d.Frame();
+  EXPECT_EQ(d.g().PlayerName, U"a b,ｶ漢字123");
+  EXPECT_EQ(SoundsSince(before).size(), 10u);
+  h.dev.PressBackspace();
+  d.Frame();
+  EXPECT_EQ(d.g().PlayerName, U"a b,ｶ漢字12");
+  EXPECT_EQ(SoundsSince(before).size(), 10u) << "Backspace is silent";
+}
+
+TEST_F(Keys, NameEntryRefusesWhatTheRankingFileCannotStore) {
+  d.ChooseMenu(0);
+  const auto before = h.dev.SoundTrail().size();
+  h.dev.KeyPress(U'\t');
+  h.dev.KeyPress(0x7F);
+  h.dev.KeyPress(U'😀');
+  h.dev.KeyPress(U'한');
+  h.dev.KeyPress(27);
+  d.Frame();
+  EXPECT_EQ(d.g().PlayerName, U"");
+  EXPECT_EQ(SoundsSince(before).size(), 0u);
+}
+
+TEST_F(Keys, EscapeOnNameEntryRestartsTheTitleTune) {
+  d.ChooseMenu(2);
+  const auto before = h.dev.SoundTrail().size();
+  d.g().ScrollX = 5;
+  KeyDown(d.g(), kKeyEscape, 0);
+  KeyPress(d.g(), kCharEscape);
+  EXPECT_EQ(d.g().ScreenState, Screen::Title);
+  EXPECT_EQ(d.g().ScrollX, 700);
+  EXPECT_EQ(SoundsSince(before), (std::vector<std::string>{"StopTune title.mid", "LoadTune title.mid",
+                                                           "SetRepeats title.mid 0",
+                                                           "PlayTune title.mid"}));
+}
+
+TEST_F(Keys, RankingScreensMoveOneScreenPerKeyAndEscapeReturnsOnce) {
+  d.ChooseMenu(3);
+  EXPECT_EQ(d.g().ScreenState, Screen::Ranking10);
+  h.dev.KeyDown(kKeyDown);
+  d.Frame();
+  EXPECT_EQ(d.g().ScreenState, Screen::Ranking20);
+  h.dev.KeyDown(kKeyDown);
+  d.Frame();
+  EXPECT_EQ(d.g().ScreenState, Screen::Ranking20);
+  h.dev.KeyDown(kKeyUp);
+  d.Frame();
+  EXPECT_EQ(d.g().ScreenState, Screen::Ranking10);
+  h.dev.KeyDown(kKeyUp);
+  d.Frame();
+  EXPECT_EQ(d.g().ScreenState, Screen::Ranking10);
+  for (Screen start : {Screen::Ranking10, Screen::Ranking20}) {
+    d.g().ScreenState = start;
+    const auto before = h.dev.SoundTrail().size();
+    h.dev.PressEscape();
+    d.Frame();
+    EXPECT_EQ(d.g().ScreenState, Screen::Title);
+    EXPECT_EQ(SoundsSince(before).size(), 3u) << "one title tune start";
+  }
+}
+
+TEST_F(Keys, AChallengeWithAnEmptyBankStaysOnTheTitle) {
+  d.g().RecordCount = 1;
+  const auto before = h.dev.SoundTrail().size();
+  for (int choice : {0, 1, 2}) {
+    d.g().MenuChoice = choice;
+    h.dev.PressEnter();
+    d.Frame(3);
+    EXPECT_EQ(d.g().ScreenState, Screen::Title);
+  }
+  EXPECT_EQ(SoundsSince(before).size(), 0u);
+  d.g().MenuChoice = 3;
+  h.dev.PressEnter();
+  d.Frame();
+  EXPECT_EQ(d.g().ScreenState, Screen::Ranking10) << "the rankings still open";
+}
+
+TEST_F(Keys, ModifierStateChangesNothing) {
+  KeyDown(d.g(), kKeyDown, 1);
+  EXPECT_EQ(d.g().MenuChoice, 1);
+}
+
+}  // namespace
+}  // namespace tavrin

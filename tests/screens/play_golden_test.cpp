@@ -1,0 +1,164 @@
+// Golden frames of the play screens: every drawing call of a screen's frame,
+// in order, with its colour and font size, compared with tests/screens/golden.
+// The frames are put together from the drawing steps in the order each
+// state's frame runs them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "device/recording_device.h"
+#include "screens/play_screens.h"
+#include "support/golden.h"
+
+namespace tavrin {
+namespace {
+
+using test::ExpectGolden;
+
+class PlayGolden : public testing::Test {
+ protected:
+  PlayGolden() {
+    g.Dx = &dev;
+    g.PlayerName = U"たろう";
+    // Bank questions; question 17 is the one being asked.
+    const char32_t* questions[][3] = {
+        {U"", U"ことわざ練習帳", U""},
+        {U"ことわざ", U"急がば回れ", U"isogabamaware"},
+        {U"ことわざ", U"猿も木から落ちる", U"sarumokikaraotiru"},
+        {U"四字熟語", U"一期一会", U"itigoitie"},
+        {U"ことわざ", U"石の上にも三年", U"isinouenimosannen"},
+        {U"ことわざ", U"花より団子", U"hanayoridango"},
+    };
+    for (int k = 0; k < 6; ++k) {
+      g.GenreText[k] = questions[k][0];
+      g.QuestionText[k] = questions[k][1];
+      g.RomajiText[k] = questions[k][2];
+    }
+    g.GenreText[17] = U"ことわざ";
+    g.QuestionText[17] = U"猿も木から落ちる";
+    g.RomajiText[17] = U"sarumokikaraotiru";
+    g.RecordCount = 18;
+  }
+
+  // The first practice question, as NextQuestion lays it out.
+  void FirstPracticeQuestion() {
+    g.GameLength = 5;
+    g.QuestionNo = 1;
+    g.CurrentQuestion = 17;
+    g.GenreColor = {128, 128, 128};
+    g.QuestionX = 250;  // 8 characters
+    g.RomajiX = 246;    // 17 characters at half width
+  }
+
+  std::vector<std::string> Drawn() const { return dev.DescribeFrame(0); }
+
+  RecordingDevice dev;
+  GameState g;
+};
+
+TEST_F(PlayGolden, NameEntryForEachGameKind) {
+  g.PlayerName = U"はなこ";
+  for (auto [length, name] : {std::pair{5, "play_name_entry_practice"},
+                              {10, "play_name_entry_10"}, {20, "play_name_entry_20"}}) {
+    SCOPED_TRACE(name);
+    dev.ClearLog();
+    g.GameLength = length;
+    NameEntryFrame(g);
+    ExpectGolden(name, Drawn());
+  }
+}
+
+TEST_F(PlayGolden, NameEntryWithNoNameYet) {
+  g.GameLength = 10;
+  g.PlayerName.clear();
+  NameEntryFrame(g);
+  ExpectGolden("play_name_entry_empty", Drawn());
+}
+
+TEST_F(PlayGolden, GameIntro) {
+  g.GameLength = 20;
+  g.PlayerName = U"はなこ";
+  DrawGameIntro(g);
+  ExpectGolden("play_game_intro", Drawn());
+}
+
+TEST_F(PlayGolden, ShowGenreWithItsGuide) {
+  FirstPracticeQuestion();
+  GameInfoByouga(g);
+  BunruiByouga(g);
+  DrawGenreGuide(g);
+  ExpectGolden("play_show_genre_guide", Drawn());
+}
+
+TEST_F(PlayGolden, ShowQuestionWithItsGuide) {
+  FirstPracticeQuestion();
+  g.GenreColor = {200, 200, 200};
+  GameInfoByouga(g);
+  BunruiByouga(g);
+  DrawQuestionGuide(g);
+  DrawQuestionLine(g);
+  ExpectGolden("play_show_question_guide", Drawn());
+}
+
+TEST_F(PlayGolden, TypingWithGuideTypedPartMissFlashAndQuestionNumber) {
+  FirstPracticeQuestion();
+  g.TypedPos = 5;
+  g.TypingMs = 3'723'456;
+  g.CorrectCount = 42;
+  g.MissCount = 3;
+  g.SpeedText = U"123.4";
+  g.AccuracyText = U"93.33";
+  g.MissFlash = kTrue;
+  GameInfoByouga(g);
+  BunruiByouga(g);
+  DrawTypingGuide(g);
+  dev.SetFontSize(12);  // the typing frame's own step, before the lines
+  DrawTypingLines(g);
+  DrawMissFlash(g);
+  DrawQuestionNumber(g);
+  ExpectGolden("play_typing_miss", Drawn());
+}
+
+TEST_F(PlayGolden, TypingInAChallengeGame) {
+  g.GameLength = 20;
+  g.QuestionNo = 12;
+  g.CurrentQuestion = 4;
+  g.GenreColor = {255, 90, 255};
+  g.QuestionX = 257;  // 7 characters
+  g.RomajiX = 246;    // 17 characters at half width
+  g.TypedPos = 0;
+  g.TypingMs = 61'005;
+  g.CorrectCount = 12'345;
+  g.MissCount = 0;
+  g.SpeedText = U".0";
+  g.AccuracyText = U"100.00";
+  GameInfoByouga(g);
+  BunruiByouga(g);
+  dev.SetFontSize(12);
+  DrawTypingLines(g);
+  DrawQuestionNumber(g);
+  ExpectGolden("play_typing_challenge", Drawn());
+}
+
+TEST_F(PlayGolden, ResultOfAPracticeGame) {
+  g.GameLength = 5;
+  for (int i = 0; i < 5; ++i) g.AskedQuestions[i] = i + 1;
+  g.SpeedText = U"123.4";
+  g.AccuracyText = U"66.67";
+  ResultFrame(g);
+  ExpectGolden("play_result_5", Drawn());
+}
+
+TEST_F(PlayGolden, ResultOfA20QuestionGame) {
+  g.GameLength = 20;
+  for (int i = 0; i < 20; ++i) g.AskedQuestions[i] = i % 5 + 1;  // questions may repeat
+  g.SpeedText = U"98.0";
+  g.AccuracyText = U"100.00";
+  ResultFrame(g);
+  ExpectGolden("play_result_20", Drawn());
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,216 @@
+// Start-up, the frame's step order and shut-down, on the recording backend.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/game_harness.h"
+
+namespace tavrin {
+namespace {
+
+using test::GameHarness;
+
+std::vector<std::string> NonDrawingTrail(const RecordingDevice& dev) {
+  std::vector<std::string> out;
+  for (const Call& c : dev.Log()) {
+    if (c.op == Op::ClearBackBuffer) break;
+    out.push_back(Describe(c));
+  }
+  return out;
+}
+
+TEST(DataPath, AddsOneSlashBeforeData) {
+  EXPECT_EQ(DataPathFor("/opt/tavrin"), "/opt/tavrin/data/");
+  EXPECT_EQ(DataPathFor("/opt/tavrin/"), "/opt/tavrin/data/");
+  EXPECT_EQ(DataPathFor("/"), "/data/");
+}
+
+TEST(StartUp, RunsItsStepsInOrder) {
+  GameHarness h;
+  ASSERT_FALSE(h.Start());
+  EXPECT_EQ(NonDrawingTrail(h.dev), (std::vector<std::string>{
+                                        "Randomize",
+                                        "CreateMusicPerformance",
+                                        "StopTune",
+                                        "InvalidateMusic 0",
+                                        "LoadTune BGM.MID",
+                                        "LoadTune BGM2.MID",
+                                        "LoadTune title.mid",
+                                        "SetRepeats title.mid 999",
+                                        "SetMasterVolume 768",
+                                        "ShowWindow",
+                                        "SwitchDisplayMode",
+                                        "OpenSoundDevice",
+                                        "LoadEffect ok_01.wav",
+                                        "LoadEffect ok_02.wav",
+                                        "LoadEffect miss.wav",
+                                        "LoadEffect ready.wav",
+                                        "LoadEffect go.wav",
+                                        "CreateSurfaces",
+                                        "LoadTune title.mid",
+                                        "SetRepeats title.mid 0",
+                                        "PlayTune title.mid",
+                                    }));
+  GameState& g = h.g();
+  EXPECT_EQ(g.ScreenState, Screen::Title);
+  EXPECT_EQ(g.MenuChoice, 0);
+  EXPECT_EQ(g.ScrollX, 700);
+  for (int row : {g.NewRank10Speed, g.NewRank10Acc, g.NewRank20Speed, g.NewRank20Acc}) {
+    EXPECT_EQ(row, 255);
+  }
+  EXPECT_EQ(g.DataPath, h.folder.DataPath());
+  EXPECT_TRUE(std::none_of(g.SparkPool.begin(), g.SparkPool.end(),
+                           [](const Spark& s) { return s.live != 0; }));
+}
+
+TEST(StartUp, FrameClearsSetsFontThenFlips) {
+  GameHarness h;
+  ASSERT_FALSE(h.Start());
+  h.dev.ClearLog();
+  ASSERT_FALSE(h.Frames(1));
+  const std::vector<Call> frame = h.dev.FrameCalls(0);
+  ASSERT_GE(frame.size(), 3u);
+  EXPECT_EQ(frame[0].op, Op::ClearBackBuffer);
+  EXPECT_EQ(frame[1].op, Op::SetFontSize);
+  EXPECT_EQ(frame[1].value, 12);
+  EXPECT_EQ(frame.back().op, Op::Flip);
+}
+
+// Each data file that cannot be read stops the program with the error box
+// that names it, before any window is shown.
+class MissingDataFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MissingDataFile, IsReportedBeforeAnyWindow) {
+  GameHarness h;
+  h.folder.Remove(GetParam());
+  EXPECT_EQ(h.Start(), 1);
+  auto errors = h.dev.CallsOf(Op::ReportError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].detail.find(GetParam()), std::string::npos) << errors[0].detail;
+  EXPECT_TRUE(h.dev.CallsOf(Op::ShowWindow).empty());
+  EXPECT_TRUE(h.dev.CallsOf(Op::CreateMusicPerformance).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, MissingDataFile, ::testing::Values("mondai.txt", "rank.txt"));
+
+TEST(StartUp, NoDataFolderIsReportedAsTheBank) {
+  GameHarness h;
+  h.folder.Remove("");
+  EXPECT_EQ(h.Start(), 1);
+  auto errors = h.dev.CallsOf(Op::ReportError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].detail.find("mondai.txt"), std::string::npos);
+}
+
+// A tune that cannot be loaded stops the program with the music dialog, even
+// one first needed at question 11; no window has been shown.
+class MissingTune : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MissingTune, ShowsTheMusicDialog) {
+  GameHarness h;
+  h.folder.Remove(GetParam());
+  EXPECT_EQ(h.Start(), 1);
+  auto boxes = h.dev.CallsOf(Op::ShowWarning);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].detail,
+            "DirectMusicの読み込みに失敗したんだと思います。 | "
+            "Windows95/98では日本語パスでは動作しません。ファイルを他の場所に移動してから再度実行してください。");
+  EXPECT_TRUE(h.dev.CallsOf(Op::ShowWindow).empty());
+  EXPECT_TRUE(h.dev.CallsOf(Op::CloseMusic).empty()) << "no ShutDown after a dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tunes, MissingTune, ::testing::Values("BGM.MID", "BGM2.MID", "title.mid"));
+
+TEST(StartUp, MusicDeviceFailureShowsTheMusicDialog) {
+  GameHarness h;
+  h.dev.FailNext(Op::CreateMusicPerformance);
+  EXPECT_EQ(h.Start(), 1);
+  EXPECT_EQ(h.dev.CallsOf(Op::ShowWarning).size(), 1u);
+}
+
+constexpr const char* kGeneralDialog =
+    "作者が予期しないエラー | エラーしちゃいました。ごめんなさい。";
+
+// From the showing of the window on, every failure is the general dialog.
+class GeneralFailure : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GeneralFailure, AtStartUpShowsTheGeneralDialogWithoutShutDown) {
+  GameHarness h;
+  h.folder.Remove(GetParam());
+  const std::string rankBefore = h.folder.Read("rank.txt");
+  EXPECT_EQ(h.Start(), 1);
+  auto boxes = h.dev.CallsOf(Op::ShowWarning);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].detail, kGeneralDialog);
+  // The display had been switched already; ShutDown does not run.
+  EXPECT_EQ(h.dev.CallsOf(Op::SwitchDisplayMode).size(), 1u);
+  EXPECT_TRUE(h.dev.CallsOf(Op::RestoreDisplayMode).empty());
+  EXPECT_EQ(h.folder.Read("rank.txt"), rankBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, GeneralFailure,
+                         ::testing::Values("ok_01.wav", "ok_02.wav", "miss.wav", "ready.wav",
+                                           "go.wav"));
+
+TEST(FrameLoop, AFailingFlipEndsThroughTheGeneralDialog) {
+  GameHarness h;
+  ASSERT_FALSE(h.Start());
+  ASSERT_FALSE(h.Frames(3));
+  h.dev.FailNext(Op::Flip);
+  EXPECT_EQ(h.Frames(1), 1);
+  auto boxes = h.dev.CallsOf(Op::ShowWarning);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].detail, kGeneralDialog);
+  EXPECT_TRUE(h.dev.CallsOf(Op::CloseMusic).empty());
+}
+
+TEST(ShutDown, EscapeOnTheTitleWritesRankingsThenReleasesInOrder) {
+  GameHarness h;
+  ASSERT_FALSE(h.Start());
+  h.folder.Write("rank.txt", test::EmptyRankingBytes() + "extra line\r\n");
+  ASSERT_FALSE(h.Frames(2));
+  h.dev.ClearLog();
+  h.dev.PressEscape();
+  EXPECT_EQ(h.Frames(1), 0);
+  std::vector<std::string> trail;
+  for (const Call& c : h.dev.Log()) trail.push_back(Describe(c));
+  EXPECT_EQ(trail, (std::vector<std::string>{"CloseMusic", "RestoreDisplayMode", "Release"}));
+  // Rewritten from the tables: values in their read form, the line past the
+  // 40th cell gone.
+  std::string expected = "B\r\n";
+  for (int cell = 0; cell < 40; ++cell) expected += cell % 2 ? "0,\r\n" : ",\r\n";
+  EXPECT_EQ(h.folder.Read("rank.txt"), expected);
+}
+
+TEST(ShutDown, ClosingTheWindowEndsFromAnyScreen) {
+  GameHarness h;
+  ASSERT_FALSE(h.Start());
+  h.dev.PressEnter();  // practice game: name entry
+  ASSERT_FALSE(h.Frames(2));
+  ASSERT_EQ(h.g().ScreenState, Screen::NameEntry);
+  h.dev.CloseWindow();
+  h.dev.KeyPress(U'x');  // no event after the close is handled
+  EXPECT_EQ(h.Frames(1), 0);
+  EXPECT_EQ(h.dev.CallsOf(Op::Release).size(), 1u);
+  EXPECT_TRUE(h.g().PlayerName.empty());
+}
+
+TEST(ShutDown, ARankingFileThatCannotBeWrittenIsReportedAndTheRestDoesNotRun) {
+  GameHarness h;
+  ASSERT_FALSE(h.Start());
+  // A folder in the way of the temporary file makes the write fail.
+  std::filesystem::create_directory(h.folder.DataPath() + "rank.txt.new");
+  std::filesystem::create_directory(h.folder.DataPath() + "rank.txt.new/x");
+  h.dev.PressEscape();
+  EXPECT_EQ(h.Frames(1), 1);
+  auto errors = h.dev.CallsOf(Op::ReportError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].detail.find("rank.txt"), std::string::npos);
+  EXPECT_TRUE(h.dev.CallsOf(Op::CloseMusic).empty());
+  EXPECT_EQ(h.folder.Read("rank.txt"), test::EmptyRankingBytes());
+}
+
+}  // namespace
+}  // namespace tavrin
