@@ -124,9 +124,10 @@ TEST_F(BankCli, RomajiConvertsEachReading) {
   EXPECT_NE(bad.err.find("'漢'"), std::string::npos);
 }
 
-// The program itself, on the banks the two editions ship.
+// The program itself, on the banks the two editions ship. Only its standard
+// output is kept; what it says on standard error shows in the test's log.
 int RunProgram(const std::string& arguments, std::string& output) {
-  std::string command = std::string(TAVRIN_BANK_PROGRAM) + " " + arguments + " 2>&1";
+  std::string command = std::string(TAVRIN_BANK_PROGRAM) + " " + arguments;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return -1;
   char buffer[4096];

@@ -1,10 +1,13 @@
 // The romaji lines tavrin-bank makes from kana readings.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "bank/romaji.h"
 #include "bank/text.h"
+#include "play/judgement.h"
+#include "support/game_harness.h"
 
 namespace tavrin::bank {
 namespace {
@@ -186,6 +189,45 @@ TEST(RomajiLines, AreLowerCasePrintableAsciiForEveryKanaPair) {
       }
     }
   }
+}
+
+// Types keys against a romaji line with the game's own judgement; true when
+// they complete the line without a miss.
+bool GameTakes(const std::string& line, const std::string& keys) {
+  RecordingDevice dev;
+  auto g = std::make_unique<GameState>();
+  g->Dx = &dev;
+  g->ScreenState = Screen::Typing;
+  g->GameLength = 5;
+  g->QuestionNo = 1;
+  g->CurrentQuestion = 1;
+  g->RomajiText[1] = *DecodeUtf8(line);
+  g->RomajiLen = static_cast<long long>(line.size());
+  for (char key : keys) {
+    if (g->ScreenState != Screen::Typing) return false;  // complete too early
+    JudgeKeystroke(*g, static_cast<char32_t>(key));
+  }
+  return g->MissCount == 0 && g->ScreenState != Screen::Typing;
+}
+
+// The lines are spelt so that the second spellings the game accepts work
+// for the player: fu for hu, zi for ji, sya for sha.
+TEST(RomajiLines, TakeTheGamesSecondSpellings) {
+  struct Typed {
+    const char* reading;
+    const char* keys;
+  };
+  for (Typed t : {Typed{"ふじさん", "fuzisann"}, Typed{"ふじさん", "hujisann"},
+                  Typed{"しゃしょう", "syasyou"}, Typed{"しゅくじ", "syukuzi"},
+                  Typed{"しぇふ", "syefu"}, Typed{"ふっとぼーる", "futtobo-ru"},
+                  Typed{"じゃじゅじょ", "jajujo"}, Typed{"ほんだ", "honta"}}) {
+    std::string line = Romaji(t.reading);
+    EXPECT_TRUE(GameTakes(line, t.keys)) << t.reading << " as " << line << ", typed " << t.keys;
+    EXPECT_TRUE(GameTakes(line, line)) << line;
+  }
+  // The game has no second spelling for ち or つ.
+  EXPECT_FALSE(GameTakes(Romaji("ち"), "ti"));
+  EXPECT_FALSE(GameTakes(Romaji("つ"), "tu"));
 }
 
 struct Refused {
