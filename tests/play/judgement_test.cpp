@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"JaIsNotZa", U"ja", 0, U'z', false},
         JudgeCase{"TableBNeverOnTheLastCharacter", U"ah", 1, U'f', false},
         JudgeCase{"AlternativesAreLowerCaseOnly", U"hu", 0, U'F', false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 class JudgeInGame : public ::testing::Test {
  protected:
