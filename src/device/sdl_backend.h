@@ -92,7 +92,7 @@ class SdlDevice final : public Device {
   std::size_t OpenFonts() const { return glyphs_.Fonts(); }
   // The mixing channel an effect plays on; -1 for an unknown handle.
   int EffectChannel(EffectBuffer effect) const;
-  bool EffectPlaying(EffectBuffer effect) const;
+  Mix_Chunk* EffectSound(EffectBuffer effect) const;
   bool MusicPlaying() const;
   int MusicVolume() const;
   // The Mix_PlayMusic loop count the tune was last started with.

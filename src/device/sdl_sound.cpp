@@ -157,9 +157,9 @@ void SdlDevice::RestartEffect(EffectBuffer effect) {
   }
 }
 
-bool SdlDevice::EffectPlaying(EffectBuffer effect) const {
+Mix_Chunk* SdlDevice::EffectSound(EffectBuffer effect) const {
   const int channel = EffectChannel(effect);
-  return channel >= 0 && audioOpen_ && Mix_Playing(channel) != 0;
+  return channel < 0 ? nullptr : effects_[channel];
 }
 
 bool SdlDevice::MusicPlaying() const { return audioOpen_ && Mix_PlayingMusic() != 0; }

@@ -69,6 +69,9 @@ GlyphCache::Face& GlyphCache::FaceFor(int points) {
       throw DeviceFailure("cannot open font " + file + " at " + std::to_string(points) +
                           " points: " + TTF_GetError());
     }
+    // Light hinting keeps thin strokes: normal hinting flattens the
+    // underscore to nothing at 12 points.
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     it = faces_.emplace(points, Face{font, {}}).first;
   }
   lastFace_ = &it->second;
