@@ -35,12 +35,16 @@ int MixerVolumeFor(int hundredthsOfDb);
 int PlayCountFor(int repeats);
 
 // The IPAGothic file, asked of fontconfig once; the Debian path if that fails.
+// StartGameFontLookup asks in the background; GameFontFile waits for it.
+void StartGameFontLookup();
 const std::string& GameFontFile();
 
 // ---- Glyphs ----------------------------------------------------------------
 
-// White glyphs, rendered once per font size and code point into textures and
-// coloured by modulation when drawn. Fonts open on first use of a size.
+// White glyphs, rendered once per font size and code point onto atlas
+// textures (one set of pages per size) and coloured by modulation when drawn.
+// A text in one colour on one page is a single batch for the renderer. Fonts
+// open on first use of a size.
 class GlyphCache {
  public:
   GlyphCache() = default;
@@ -54,26 +58,33 @@ class GlyphCache {
   // Destroys every texture and closes every font.
   void Clear();
 
-  std::size_t Textures() const { return textures_; }
+  std::size_t Glyphs() const { return glyphs_; }  // glyphs with ink, all sizes
+  std::size_t Pages() const { return pages_; }    // atlas textures, all sizes
   std::size_t Fonts() const { return faces_.size(); }
 
  private:
   struct Glyph {
-    SDL_Texture* texture = nullptr;  // none for glyphs without ink
-    int w = 0, h = 0, advance = 0;
+    SDL_Texture* page = nullptr;  // none for glyphs without ink
+    SDL_Rect source{};            // where on the page
+    int advance = 0;
   };
   struct Face {
     TTF_Font* font = nullptr;
     std::unordered_map<char32_t, Glyph> glyphs;
+    std::vector<SDL_Texture*> pages;
+    int pageSize = 0;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;  // the free place on the last page
   };
   Face& FaceFor(int points);
   const Glyph& GlyphFor(Face& face, char32_t code);
+  SDL_Rect Place(Face& face, int w, int h);
 
   SDL_Renderer* renderer_ = nullptr;
   std::map<int, Face> faces_;
   Face* lastFace_ = nullptr;
   int lastPoints_ = 0;
-  std::size_t textures_ = 0;
+  std::size_t glyphs_ = 0;
+  std::size_t pages_ = 0;
 };
 
 // ---- The backend -----------------------------------------------------------
@@ -88,7 +99,8 @@ class SdlDevice final : public Device {
   // ---- Read-back for tests and benchmarks --------------------------------
   // A pixel of the back buffer as drawn so far (before or after Flip).
   Rgb PixelAt(int x, int y);
-  std::size_t GlyphTextures() const { return glyphs_.Textures(); }
+  std::size_t CachedGlyphs() const { return glyphs_.Glyphs(); }
+  std::size_t GlyphPages() const { return glyphs_.Pages(); }
   std::size_t OpenFonts() const { return glyphs_.Fonts(); }
   // The mixing channel an effect plays on; -1 for an unknown handle.
   int EffectChannel(EffectBuffer effect) const;
@@ -97,7 +109,9 @@ class SdlDevice final : public Device {
   int MusicVolume() const;
   // The Mix_PlayMusic loop count the tune was last started with.
   int LastPlayCount() const { return lastPlayCount_; }
+  // Tunes known by path, and how many of them the mixer has read.
   std::size_t LoadedTunes() const { return tunes_.size(); }
+  std::size_t ReadTunes() const;
   SDL_Window* Window() const { return window_; }
   SDL_Renderer* Renderer() const { return renderer_; }
 
@@ -141,12 +155,13 @@ class SdlDevice final : public Device {
  private:
   struct TuneEntry {
     std::string path;
-    Mix_Music* music = nullptr;
+    Mix_Music* music = nullptr;  // read at its first playing
     int repeats = 0;
   };
 
   void OpenAudio();
   void CloseAudio();
+  void FreeTunes();
   void RequireBackBuffer(const char* operation) const;
   void SetDrawColour(Rgb colour);
   void ApplyDisplayGeometry();

@@ -106,6 +106,7 @@ std::unique_ptr<Device> MakeSdlDevice() { return std::make_unique<SdlDevice>(); 
 SdlDevice::SdlDevice() {
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) throw DeviceFailure(SdlError("cannot start SDL"));
   framePeriod_ = SDL_GetPerformanceFrequency() / kFramesPerSecond;
+  StartGameFontLookup();
   pending_.reserve(64);
 }
 

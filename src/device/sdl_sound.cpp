@@ -2,7 +2,10 @@
 // TimGM6mb soundfont, WAV effects each on a fixed channel of its own.
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "device/sdl_backend.h"
 
@@ -16,6 +19,20 @@ constexpr int kMixChannels = 2;
 constexpr int kMixChunk = 1024;
 constexpr int kEffectChannels = 8;  // five effects, each on its own channel
 constexpr int kLoudest = 968;       // the game's loudest master volume
+
+// A missing, unreadable or non-MIDI tune file fails here; what reading the
+// tune through FluidSynth could still find wrong is left to its first playing.
+void CheckTuneFile(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw DeviceFailure("cannot load tune " + path + ": " + std::strerror(errno));
+  char header[14] = {};
+  const std::size_t got = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  // "MThd", a header of 6 bytes, then format, track count and division.
+  if (got < sizeof header || std::memcmp(header, "MThd\0\0\0\x06", 8) != 0) {
+    throw DeviceFailure("cannot load tune " + path + ": not a standard MIDI file");
+  }
+}
 
 }  // namespace
 
@@ -37,16 +54,22 @@ void SdlDevice::OpenAudio() {
   Mix_AllocateChannels(kEffectChannels);
 }
 
-void SdlDevice::CloseAudio() {
-  if (!audioOpen_) return;
+void SdlDevice::FreeTunes() {
   Mix_HaltMusic();
-  Mix_HaltChannel(-1);
-  for (TuneEntry& tune : tunes_) Mix_FreeMusic(tune.music);
+  for (TuneEntry& tune : tunes_) {
+    if (tune.music) Mix_FreeMusic(tune.music);
+  }
   tunes_.clear();
-  for (Mix_Chunk* chunk : effects_) Mix_FreeChunk(chunk);
-  effects_.clear();
   playingTune_ = kNoHandle;
   playing_ = kNoHandle;
+}
+
+void SdlDevice::CloseAudio() {
+  if (!audioOpen_) return;
+  Mix_HaltChannel(-1);
+  FreeTunes();
+  for (Mix_Chunk* chunk : effects_) Mix_FreeChunk(chunk);
+  effects_.clear();
   Mix_CloseAudio();
   audioOpen_ = false;
 }
@@ -70,15 +93,17 @@ Tune SdlDevice::LoadTune(const std::string& path) {
     if (tunes_[i].path == path) return static_cast<Tune>(i + 1);
   }
   if (!audioOpen_) throw DeviceFailure("cannot load tune " + path + ": no music performance");
-  Mix_Music* music = Mix_LoadMUS(path.c_str());
-  // The pointer decides: the error text may name timidity.cfg after success.
-  if (!music) throw DeviceFailure("cannot load tune " + path + ": " + Mix_GetError());
-  if (Mix_GetMusicType(music) != MUS_MID) {
-    Mix_FreeMusic(music);
-    throw DeviceFailure("cannot load tune " + path + ": not a MIDI file");
-  }
-  tunes_.push_back(TuneEntry{path, music, 0});
+  CheckTuneFile(path);
+  // Reading a tune loads the whole soundfont into a synthesizer of its own
+  // (about 20 ms), so it waits until the tune is first played: start-up
+  // checks three tunes and plays one.
+  tunes_.push_back(TuneEntry{path, nullptr, 0});
   return static_cast<Tune>(tunes_.size());
+}
+
+std::size_t SdlDevice::ReadTunes() const {
+  return static_cast<std::size_t>(std::count_if(
+      tunes_.begin(), tunes_.end(), [](const TuneEntry& t) { return t.music != nullptr; }));
 }
 
 void SdlDevice::SetRepeats(Tune tune, int repeats) {
@@ -93,6 +118,11 @@ TunePlaying SdlDevice::PlayTune(Tune tune) {
     throw DeviceFailure("cannot play unknown tune " + std::to_string(tune));
   }
   TuneEntry& entry = tunes_[tune - 1];
+  if (!entry.music) {
+    entry.music = Mix_LoadMUS(entry.path.c_str());
+    // The pointer decides: the error text may name timidity.cfg after success.
+    if (!entry.music) throw DeviceFailure("cannot load tune " + entry.path + ": " + Mix_GetError());
+  }
   lastPlayCount_ = PlayCountFor(entry.repeats);
   if (Mix_PlayMusic(entry.music, lastPlayCount_) != 0) {
     throw DeviceFailure("cannot play tune " + entry.path + ": " + Mix_GetError());
@@ -119,12 +149,7 @@ void SdlDevice::SetMasterVolume(int hundredthsOfDb) {
 }
 
 void SdlDevice::CloseMusic() {
-  if (!audioOpen_) return;
-  Mix_HaltMusic();
-  for (TuneEntry& tune : tunes_) Mix_FreeMusic(tune.music);
-  tunes_.clear();
-  playingTune_ = kNoHandle;
-  playing_ = kNoHandle;
+  if (audioOpen_) FreeTunes();
 }
 
 void SdlDevice::OpenSoundDevice() {

@@ -275,21 +275,49 @@ TEST_F(SdlScreen, GlyphsAreRenderedOncePerSizeAndReusedInLaterFrames) {
     dev.Flip();
   };
   frame();
-  const std::size_t textures = dev.GlyphTextures();
+  const std::size_t glyphs = dev.CachedGlyphs();
+  const std::size_t pages = dev.GlyphPages();
   const std::size_t fonts = dev.OpenFonts();
   EXPECT_EQ(fonts, 2u);
-  // One texture per distinct glyph with ink: twelve at 12 points (the
+  EXPECT_EQ(pages, 2u) << "one page a size holds them all";
+  // One glyph per distinct character with ink: twelve at 12 points (the
   // ideographic space has none), five kana at 41.
-  EXPECT_EQ(textures, std::u32string(U"↑↓:選択Enter決定").size() + 5);
+  EXPECT_EQ(glyphs, std::u32string(U"↑↓:選択Enter決定").size() + 5);
   frame();
   frame();
-  EXPECT_EQ(dev.GlyphTextures(), textures) << "no texture made after the first frame";
+  EXPECT_EQ(dev.CachedGlyphs(), glyphs) << "nothing rendered after the first frame";
+  EXPECT_EQ(dev.GlyphPages(), pages);
   EXPECT_EQ(dev.OpenFonts(), fonts);
 
   dev.SetFontSize(13);
   dev.DrawText(0, 0, U"E");
   EXPECT_EQ(dev.OpenFonts(), fonts + 1) << "a new size opens its own font";
-  EXPECT_EQ(dev.GlyphTextures(), textures + 1);
+  EXPECT_EQ(dev.CachedGlyphs(), glyphs + 1);
+}
+
+TEST_F(SdlScreen, AFullPageOfGlyphsStartsAnotherAndEveryGlyphStaysAsDrawn) {
+  dev.SetForeColor(kWhite);
+  dev.SetFontSize(24);
+  std::u32string many;
+  for (char32_t c = U'一'; many.size() < 400; ++c) many += c;  // more than a page holds
+  auto picture = [&](char32_t c) {
+    dev.ClearBackBuffer();
+    dev.DrawText(0, 0, std::u32string(1, c));
+    std::vector<Rgb> pixels;
+    Region r(dev, 0, 0, 36, 36);
+    for (int y = 0; y < 36; ++y) {
+      for (int x = 0; x < 36; ++x) pixels.push_back(r.At(x, y));
+    }
+    return pixels;
+  };
+  const auto first = picture(many.front());
+  for (std::size_t i = 0; i < many.size(); i += 20) dev.DrawText(0, 0, many.substr(i, 20));
+  EXPECT_GT(dev.GlyphPages(), 1u);
+  EXPECT_EQ(dev.CachedGlyphs(), many.size());
+  EXPECT_EQ(picture(many.front()), first) << "the first page's glyphs are untouched";
+  const auto last = picture(many.back());
+  EXPECT_NE(std::count(last.begin(), last.end(), kBlack), static_cast<long>(last.size()))
+      << "the last page's glyphs draw";
 }
 
 TEST_F(SdlScreen, TextMayLieOffTheScreenAndSizesBelowOneDrawNothing) {
@@ -311,7 +339,8 @@ TEST_F(SdlScreen, ShutDownHidesTheWindowAndReleasesEverythingOnce) {
   EXPECT_FALSE(SDL_GetWindowFlags(dev.Window()) & SDL_WINDOW_SHOWN);
   dev.Release();
   EXPECT_EQ(dev.Window(), nullptr);
-  EXPECT_EQ(dev.GlyphTextures(), 0u);
+  EXPECT_EQ(dev.CachedGlyphs(), 0u);
+  EXPECT_EQ(dev.GlyphPages(), 0u);
   EXPECT_EQ(SDL_WasInit(0), 0u);
   EXPECT_NO_THROW(dev.Release());
 }

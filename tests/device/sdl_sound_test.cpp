@@ -79,8 +79,9 @@ class SdlSound : public testing::Test {
 TEST_F(SdlSound, EveryShippedTuneAndEffectLoads) {
   EXPECT_TRUE(Mix_HasMusicDecoder("FLUIDSYNTH")) << "tunes play through FluidSynth";
   for (const char* tune : {"title.mid", "BGM.MID", "BGM2.MID"}) {
-    EXPECT_NO_THROW(dev.LoadTune(Data(tune))) << tune;
+    EXPECT_NO_THROW(dev.PlayTune(dev.LoadTune(Data(tune)))) << tune;
   }
+  EXPECT_EQ(dev.ReadTunes(), 3u);
   dev.OpenSoundDevice();
   for (const char* effect : {"ok_01.wav", "ok_02.wav", "miss.wav", "ready.wav", "go.wav"}) {
     EXPECT_NO_THROW(dev.LoadEffect(Data(effect))) << effect;
@@ -97,6 +98,19 @@ TEST_F(SdlSound, LoadingAPathAgainGivesTheSameTuneWithoutReloading) {
     EXPECT_EQ(dev.LoadTune(Data("long2.mid")), second);
   }
   EXPECT_EQ(dev.LoadedTunes(), 2u);
+}
+
+TEST_F(SdlSound, TheMixerReadsATuneAtItsFirstPlayingOnly) {
+  const Tune a = dev.LoadTune(Data("long.mid"));
+  const Tune b = dev.LoadTune(Data("long2.mid"));
+  EXPECT_EQ(dev.ReadTunes(), 0u) << "loading checks the file and reads nothing yet";
+  dev.PlayTune(a);
+  EXPECT_EQ(dev.ReadTunes(), 1u);
+  dev.PlayTune(a);
+  dev.PlayTune(dev.LoadTune(Data("long.mid")));
+  EXPECT_EQ(dev.ReadTunes(), 1u) << "played again, read once";
+  dev.PlayTune(b);
+  EXPECT_EQ(dev.ReadTunes(), 2u);
 }
 
 TEST_F(SdlSound, ATuneThatCannotBeLoadedFailsNamingItsFile) {
