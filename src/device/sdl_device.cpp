@@ -173,10 +173,15 @@ void SdlDevice::ShowWindow() {
     videoStarted_ = true;
   }
   if (window_) return;
+  const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN;
+  const Uint32 renderer = RendererWindowFlag();
   window_ = SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                             kWindowHeight,
-                             SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN |
-                                 RendererWindowFlag());
+                             kWindowHeight, flags | renderer);
+  if (!window_ && renderer) {
+    // A video driver without OpenGL (the dummy one) still has the software renderer.
+    window_ = SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kWindowWidth, kWindowHeight, flags);
+  }
   if (!window_) throw DeviceFailure(SdlError("cannot create the window"));
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
