@@ -1,6 +1,6 @@
 #pragma once
-// SdlDevice itself, with SDL in view: for the backend's own sources, its unit
-// tests and the start-up benchmark. The programs only see sdl_device.h.
+// SdlDevice itself, with SDL in view: for the backend's own sources and its
+// unit tests. The programs only see sdl_device.h.
 
 #include <SDL.h>
 #include <SDL_mixer.h>

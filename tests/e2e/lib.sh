@@ -168,7 +168,8 @@ e2e_key() {
   xdotool key --delay 40 "$@"
 }
 
-# e2e_type ID TEXT: focuses the window and types the text.
+# e2e_type ID TEXT: focuses the window and types the text. ASCII only: a bare
+# Xvfb has no input method, so other characters give no text to the program.
 e2e_type() {
   xdotool windowfocus "$1" 2>/dev/null || true
   xdotool type --delay 40 -- "$2"
