@@ -259,7 +259,9 @@ class Tour {
 
 // One backend: a fresh device, Form1 started, the tour run with `measure`.
 void OnBackend(const std::string& backend, const ProgramCopy& copy,
-               const std::function<Measurer(Tour&)>& makeMeasurer, int frames) {
+               const std::function<Measurer(Tour&)>& makeMeasurer, int frames,
+               const std::function<void()>& beforeStart = [] {}) {
+  beforeStart();
   std::unique_ptr<Device> inner;
   RecordingDevice* recording = nullptr;
   if (backend == "sdl") {
@@ -324,21 +326,29 @@ void Callgrind(int frames, const std::string& backend) {
   throw std::runtime_error("built without valgrind/callgrind.h");
 #else
   ProgramCopy copy;
-  std::printf("callgrind marks on %s: per state one frame to enter, then %d counted\n",
+  std::printf("callgrind marks on %s: the start-up; per state the frame that enters it, then %d\n",
               backend.c_str(), frames);
-  OnBackend(backend, copy, [&](Tour& tour) -> Measurer {
-    return [&tour, backend](const std::string& state, int n, const std::function<void(int)>& before) {
-      before(0);
-      tour.Frame();
-      CALLGRIND_ZERO_STATS;
-      for (int i = 1; i <= n; ++i) {
-        before(i);
-        tour.Frame();
-      }
-      const std::string mark = backend + "/" + state + "/" + std::to_string(n);
-      CALLGRIND_DUMP_STATS_AT(mark.c_str());
-    };
-  }, frames);
+  auto dump = [&backend](const std::string& what, int count) {
+    const std::string mark = backend + "/" + what + "/" + std::to_string(count);
+    CALLGRIND_DUMP_STATS_AT(mark.c_str());
+  };
+  OnBackend(
+      backend, copy,
+      [&](Tour& tour) -> Measurer {
+        dump("StartUp", 1);  // device, Form1 and Start(), the first frame not yet drawn
+        return [&tour, dump](const std::string& state, int n, const std::function<void(int)>& before) {
+          CALLGRIND_ZERO_STATS;
+          before(0);
+          tour.Frame();
+          dump(state + ".first", 1);
+          for (int i = 1; i <= n; ++i) {
+            before(i);
+            tour.Frame();
+          }
+          dump(state, n);
+        };
+      },
+      frames, [] { CALLGRIND_ZERO_STATS; });
 #endif
 }
 

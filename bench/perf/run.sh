@@ -8,7 +8,9 @@
 # Measures, for the real programs: spawn to the window mapped and to the first
 # frame on the screen (perf_first_frame); CPU over an idle stretch on the title
 # (and for Tavrin while typing) from /proc/PID/stat; peak resident memory
-# (VmHWM) after those. In process (bench_perf): start-up by device step and CPU
+# (VmHWM) after those. Tavrin runs twice: as it is (SDL's OpenGL renderer,
+# which without a GPU is Mesa's software rasteriser) and on SDL's software
+# renderer. In process (bench_perf): start-up by device step and CPU
 # per frame in each screen state on the SDL and recording backends; with
 # valgrind, instructions per frame of each state.
 #
@@ -145,9 +147,15 @@ stop_program() {
   APP_PID=""
 }
 
+# SDL's own software renderer drawing straight into an X shared-memory
+# image, for comparison: no OpenGL, so no software rasteriser either.
+SOFTWARE=(env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
+
 echo "== Start-up: spawn to the window mapped and to the first frame on the screen, $RUNS runs"
 echo "Tavrin:"
 record "$WATCH" --runs "$RUNS" --key ours.startup -- "$OURS"
+echo "Tavrin on SDL's software renderer:"
+record "${SOFTWARE[@]}" "$WATCH" --runs "$RUNS" --key ours_sw.startup -- "$OURS"
 if ((HAVE_PEER)); then
   echo "Tux Typing:"
   record env HOME="$TMP/peer-home" "$WATCH" --runs "$RUNS" --key peer.startup -- "$PEER"
@@ -162,45 +170,54 @@ LINE=$(printf 'kyouhaiitenkidesune%.0s' $(seq 12))  # 228 keys, 22 s of typing
   head -n 2 data/mondai.txt
   printf '\r\nbench\r\nperf\r\n%s\r\n' "$LINE"
 } >"$TMP/program/data/mondai.txt"
-"$OURS" >"$TMP/ours.log" 2>&1 &
-APP_PID=$!
-win=$(shown_window) || { log "Tavrin showed no window"; cat "$TMP/ours.log" >&2; exit 1; }
-sleep 2
-idle=$(cpu_percent "$APP_PID" "$IDLE_S")
-echo "Tavrin, title:                   $idle % of one core"
-result ours.idle_title_cpu_percent "$idle"
-# The 10-question challenge: name, intro, genre and question, then typing.
-xdotool windowfocus "$win" 2>/dev/null || true
-xdotool key --delay 100 Down Return
-sleep 0.3
-xdotool type --delay 100 perf
-sleep 0.6
-xdotool key Return
-sleep 4.5
-xdotool type --delay 100 "$LINE" &
-TYPIST_PID=$!
-sleep 0.5
-typing=$(cpu_percent "$APP_PID" "$IDLE_S")
-kill "$TYPIST_PID" 2>/dev/null || true
-wait "$TYPIST_PID" 2>/dev/null || true
-TYPIST_PID=""
-echo "Tavrin, typing 10 keys a second: $typing % of one core"
-result ours.typing_cpu_percent "$typing"
-hwm=$(hwm_kib "$APP_PID")
-echo "Tavrin, peak resident memory:    $((hwm / 1024)) MiB (VmHWM $hwm KiB)"
-result ours.vmhwm_kib "$hwm"
-stop_program
+
+# ours KEY LABEL [COMMAND-PREFIX...]: the title, then a 10-question challenge
+# typed at 10 keys a second, then the peak memory.
+ours() {
+  local key=$1 label=$2 win idle typing hwm
+  shift 2
+  "$@" "$OURS" >"$TMP/ours.log" 2>&1 &
+  APP_PID=$!
+  win=$(shown_window) || { log "Tavrin showed no window"; cat "$TMP/ours.log" >&2; exit 1; }
+  sleep 2
+  idle=$(cpu_percent "$APP_PID" "$IDLE_S")
+  printf '%-48s %5s %% of one core\n' "$label, title:" "$idle"
+  result "$key.idle_title_cpu_percent" "$idle"
+  # Name, intro, genre and question, then typing.
+  xdotool windowfocus "$win" 2>/dev/null || true
+  xdotool key --delay 100 Down Return
+  sleep 0.3
+  xdotool type --delay 100 perf
+  sleep 0.6
+  xdotool key Return
+  sleep 4.5
+  xdotool type --delay 100 "$LINE" &
+  TYPIST_PID=$!
+  sleep 0.5
+  typing=$(cpu_percent "$APP_PID" "$IDLE_S")
+  kill "$TYPIST_PID" 2>/dev/null || true
+  wait "$TYPIST_PID" 2>/dev/null || true
+  TYPIST_PID=""
+  printf '%-48s %5s %% of one core\n' "$label, typing 10 keys a second:" "$typing"
+  result "$key.typing_cpu_percent" "$typing"
+  hwm=$(hwm_kib "$APP_PID")
+  printf '%-48s %5s MiB (VmHWM %s KiB)\n' "$label, peak resident memory:" "$((hwm / 1024))" "$hwm"
+  result "$key.vmhwm_kib" "$hwm"
+  stop_program
+}
+ours ours "Tavrin"
+ours ours_sw "Tavrin on SDL's software renderer" "${SOFTWARE[@]}"
 
 if ((HAVE_PEER)); then
   HOME="$TMP/peer-home" "$PEER" >"$TMP/peer.log" 2>&1 &
   APP_PID=$!
-  win=$(shown_window) || { log "Tux Typing showed no window"; exit 1; }
+  shown_window >/dev/null || { log "Tux Typing showed no window"; exit 1; }
   sleep 5  # past its splash screen, on its menu
   idle=$(cpu_percent "$APP_PID" "$IDLE_S")
-  echo "Tux Typing, menu:                $idle % of one core"
+  printf '%-48s %5s %% of one core\n' "Tux Typing, menu:" "$idle"
   result peer.idle_title_cpu_percent "$idle"
   hwm=$(hwm_kib "$APP_PID")
-  echo "Tux Typing, peak resident memory: $((hwm / 1024)) MiB (VmHWM $hwm KiB)"
+  printf '%-48s %5s MiB (VmHWM %s KiB)\n' "Tux Typing, peak resident memory:" "$((hwm / 1024))" "$hwm"
   result peer.vmhwm_kib "$hwm"
   stop_program
 fi
@@ -243,17 +260,20 @@ fi
 # ---- Summary --------------------------------------------------------------------
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan" || b + 0 <= 0) print "n/a"; else printf "%.2f", a / b }'; }
-echo "== Summary (ours / peer where the peer ran)"
-printf '  %-36s %12s %12s %8s   %s\n' "figure" "Tavrin" "Tux Typing" "ratio" "target"
-row() {  # row LABEL OURS PEER TARGET
-  printf '  %-36s %12s %12s %8s   %s\n' "$1" "$2" "$3" "$(ratio "$2" "$3")" "$4"
+echo "== Summary (ratio: Tavrin / Tux Typing)"
+printf '  %-36s %10s %10s %10s %8s %8s   %s\n' "" "Tavrin" "Tavrin sw" "Tux Typing" "ratio" "ratio sw" "target"
+row() {  # row LABEL KEY TARGET
+  local a b c
+  a=$(value "ours.$2") b=$(value "ours_sw.$2") c=$(value "peer.$2")
+  printf '  %-36s %10s %10s %10s %8s %8s   %s\n' "$1" "$a" "$b" "$c" "$(ratio "$a" "$c")" "$(ratio "$b" "$c")" "$3"
 }
-row "start-up to first frame, ms" "$(value ours.startup.first_frame_ms)" "$(value peer.startup.first_frame_ms)" "< 150 ms"
-row "start-up to window mapped, ms" "$(value ours.startup.mapped_ms)" "$(value peer.startup.mapped_ms)" ""
-row "idle CPU on the title, % of a core" "$(value ours.idle_title_cpu_percent)" "$(value peer.idle_title_cpu_percent)" "< 5 %"
-row "peak memory (VmHWM), KiB" "$(value ours.vmhwm_kib)" "$(value peer.vmhwm_kib)" "<= peer"
-echo "  CPU while typing, % of a core:      $(value ours.typing_cpu_percent)"
-worst=$(awk '$1 == "RESULT" && $2 ~ /^frame\.sdl\..*\.thread_ms$/ { if ($3 > w) { w = $3; s = $2 } } END { printf "%.3f ms (%s)", w, s }' "$RESULTS")
-echo "  SDL game thread, worst steady state: $worst   target < 1 ms a frame"
-echo "  load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+row "start-up to first frame, ms" startup.first_frame_ms "< 150 ms"
+row "start-up to window mapped, ms" startup.mapped_ms ""
+row "idle CPU on the title, % of a core" idle_title_cpu_percent "< 5 %"
+row "peak memory (VmHWM), KiB" vmhwm_kib "<= Tux Typing"
+row "CPU while typing, % of a core" typing_cpu_percent ""
+worst=$(awk '$1 == "RESULT" && $2 ~ /^frame\.sdl\.[^.]*\.thread_ms$/ { if ($3 > w) { w = $3; s = $2 } } END { printf "%.3f ms (%s)", w, s }' "$RESULTS")
+echo "  SDL game thread, worst steady state: $worst; target < 1 ms a frame"
+echo "  (sw: SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)"
+echo "  load at the end: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
 echo "  every figure: $RESULTS"
