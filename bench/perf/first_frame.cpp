@@ -11,7 +11,8 @@
 // --save keeps what the first run took for its first frame.
 //
 // Prints each run, then "RESULT NAME.mapped_ms ..." and "RESULT
-// NAME.first_frame_ms ..." (medians) for bench/perf/run.sh. A window is
+// NAME.first_frame_ms ..." (medians) and NAME.first_frame_fastest_ms (on a
+// busy machine the fastest run is the least disturbed) for bench/perf/run.sh. A window is
 // read back (XGetImage) only when the DAMAGE extension reports drawing in it.
 
 #include <X11/Xlib.h>
@@ -46,6 +47,10 @@ double Median(std::vector<double> v) {
   if (v.empty()) return -1;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+double Fastest(const std::vector<double>& v) {
+  return v.empty() ? -1 : *std::min_element(v.begin(), v.end());
 }
 
 // A window may go away between two requests; that is no failure here.
@@ -243,9 +248,11 @@ int main(int argc, char** argv) {
     if (run.frame >= 0) frames.push_back(run.frame);
     usleep(300000);
   }
+  std::printf("  median: mapped %.1f ms, first frame %.1f ms; fastest first frame %.1f ms\n",
+              Median(mapped), Median(frames), Fastest(frames));
   std::printf("RESULT %s.mapped_ms %.1f\n", key.c_str(), Median(mapped));
   std::printf("RESULT %s.first_frame_ms %.1f\n", key.c_str(), Median(frames));
-  if (!frames.empty()) std::printf("RESULT %s.first_frame_first_run_ms %.1f\n", key.c_str(), frames.front());
+  std::printf("RESULT %s.first_frame_fastest_ms %.1f\n", key.c_str(), Fastest(frames));
   XCloseDisplay(display);
   return frames.size() == static_cast<std::size_t>(runs) ? 0 : 1;
 }

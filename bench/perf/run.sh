@@ -14,7 +14,7 @@
 # per frame in each screen state on the SDL and recording backends; with
 # valgrind, instructions per frame of each state.
 #
-# Environment: PERF_RUNS start-ups of each program (5), PERF_FRAMES frames a
+# Environment: PERF_RUNS start-ups of each program (10), PERF_FRAMES frames a
 # state (120), PERF_IDLE_S seconds of each CPU stretch (10), PERF_CG_FRAMES
 # frames a state under callgrind (10), PERF_CALLGRIND=0 leaves callgrind out
 # (its two SDL runs take some minutes), PERF_PEER=0 leaves the peer out.
@@ -26,7 +26,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=$(realpath "${1:-build}")
-RUNS=${PERF_RUNS:-5}
+RUNS=${PERF_RUNS:-10}
 FRAMES=${PERF_FRAMES:-120}
 IDLE_S=${PERF_IDLE_S:-10}
 CG_FRAMES=${PERF_CG_FRAMES:-10}
@@ -254,6 +254,7 @@ if [[ "${PERF_CALLGRIND:-1}" != 0 ]] && command -v valgrind >/dev/null; then
   callgrind recording recording no
   callgrind sdl-game sdl yes
   callgrind sdl-all sdl no
+  SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 callgrind sdl-sw-game sdl yes
   echo
 fi
 
@@ -267,13 +268,19 @@ row() {  # row LABEL KEY TARGET
   a=$(value "ours.$2") b=$(value "ours_sw.$2") c=$(value "peer.$2")
   printf '  %-36s %10s %10s %10s %8s %8s   %s\n' "$1" "$a" "$b" "$c" "$(ratio "$a" "$c")" "$(ratio "$b" "$c")" "$3"
 }
-row "start-up to first frame, ms" startup.first_frame_ms "< 150 ms"
-row "start-up to window mapped, ms" startup.mapped_ms ""
+row "start-up to first frame, median ms" startup.first_frame_ms "< 150 ms"
+row "start-up to first frame, fastest ms" startup.first_frame_fastest_ms "< 150 ms"
+row "start-up to window mapped, median ms" startup.mapped_ms ""
 row "idle CPU on the title, % of a core" idle_title_cpu_percent "< 5 %"
 row "peak memory (VmHWM), KiB" vmhwm_kib "<= Tux Typing"
 row "CPU while typing, % of a core" typing_cpu_percent ""
-worst=$(awk '$1 == "RESULT" && $2 ~ /^frame\.sdl\.[^.]*\.thread_ms$/ { if ($3 > w) { w = $3; s = $2 } } END { printf "%.3f ms (%s)", w, s }' "$RESULTS")
-echo "  SDL game thread, worst steady state: $worst; target < 1 ms a frame"
+worst() {  # worst PATTERN: the largest RESULT whose key matches (start-up aside), and its key
+  awk -v p="$1" '$1 == "RESULT" && $2 ~ p && $2 !~ /StartUp/ { if ($3 + 0 > w) { w = $3 + 0; s = $2 } } END { if (s == "") print "n/a"; else printf "%.6g (%s)", w, s }' "$RESULTS"
+}
+echo "  SDL game thread, steady frame, worst state: $(worst '^frame\.sdl\.[^.]*\.thread_ms$') ms; target < 1 ms"
+echo "  SDL game thread, worst single frame:        $(worst '^frame\.sdl\..*thread_ms$') ms"
+echo "  instructions a steady frame, worst state:   game thread $(worst '^ir\.sdl-game\.[^.]*$'),"
+echo "                                              all threads $(worst '^ir\.sdl-all\.[^.]*$')"
 echo "  (sw: SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)"
 echo "  load at the end: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
 echo "  every figure: $RESULTS"
