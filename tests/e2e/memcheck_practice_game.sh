@@ -4,10 +4,15 @@
 # result screen, back to the title, and Escape. The game's own code leaks
 # nothing: no definite leak and no memory error outside what SDL and the
 # libraries under it own (tools/valgrind/sdl-stack.supp says what is
-# suppressed and why). Skipped (77) without valgrind.
+# suppressed and why). Skipped (77) without valgrind, but under CI.
 source "$(dirname "$0")/lib.sh"
 SUPPRESSIONS="$(cd "$(dirname "$0")/../.." && pwd)/tools/valgrind/sdl-stack.supp"
-command -v valgrind >/dev/null 2>&1 || { e2e_log "skipped: valgrind is not installed"; exit "$E2E_SKIP"; }
+if ! command -v valgrind >/dev/null 2>&1; then
+  # CI installs valgrind through scripts/install-deps.sh: missing there is a failure.
+  [[ -n "${CI:-}" ]] && e2e_fail "valgrind is not installed"
+  e2e_log "skipped: valgrind is not installed (scripts/install-deps.sh installs it)"
+  exit "$E2E_SKIP"
+fi
 e2e_init
 e2e_start_xvfb
 e2e_copy_program
