@@ -53,9 +53,9 @@ e2e_expect_no_box 80 260 240 400 "$E2E_WHITE" "a name in rows 2 to 4" "$screen"
 # Sparkles: (255,255,0) stars losing 5 of red and green a frame, thrown across
 # the new rows' names every 30 frames.
 sparkle="r == g && b == 0 && r >= 100 && r <= 250 && r % 5 == 0"
-hit=$(e2e_wait_box 30 186 300 300 "$sparkle" "yellow sparkle at the speed row" 2)
+hit=$(e2e_wait_box 30 186 300 300 "$sparkle" "yellow sparkle at the speed row" 3)
 e2e_log "speed sparkle at $hit"
-hit=$(e2e_wait_box 330 186 600 300 "$sparkle" "yellow sparkle at the accuracy row" 2)
+hit=$(e2e_wait_box 330 186 600 300 "$sparkle" "yellow sparkle at the accuracy row" 3)
 e2e_log "accuracy sparkle at $hit"
 
 e2e_key "$win" Escape

@@ -16,6 +16,7 @@
 # Environment (set by tests/e2e/CMakeLists.txt for ctest):
 #   TAVRIN_PROGRAM_DIR  the built program folder (the program and its data/)
 #   TAVRIN_E2E_CLOSE    the helper that asks a window to close
+#   E2E_KEEP_FAILED     optional: a folder where a failing scenario keeps its screen
 #
 # Functions that print (window ids, pixels) are meant for $(...); a failure
 # inside one ends the scenario through set -e. Every scenario runs on copies
@@ -43,6 +44,12 @@ e2e_log() { echo "e2e: $*" >&2; }
 # Fails the scenario, showing what the program wrote.
 e2e_fail() {
   echo "FAIL: $*" >&2
+  # E2E_KEEP_FAILED=FOLDER keeps the screen at the failure, for a look later.
+  if [[ -n "${E2E_KEEP_FAILED:-}" && -n "${DISPLAY:-}" ]]; then
+    local kept
+    kept="$E2E_KEEP_FAILED/$(basename "$0" .sh)-$(date +%s%N).png"
+    import -window root "$kept" 2>/dev/null && echo "screen kept in $kept" >&2
+  fi
   if [[ -n "$E2E_TMP" && -f "$E2E_TMP/program.err" ]]; then
     echo "--- program's standard error:" >&2
     tail -n 40 "$E2E_TMP/program.err" >&2
@@ -294,6 +301,18 @@ e2e_box_rgb() {
         printf "%d %d %s %s %s\n", int((sx0 + i % w - ox) / s), int((sy0 + int(i / w) - oy) / s), $1, $2, $3 }'
 }
 
+# e2e_grab X0 Y0 X1 Y1 [FILE]: takes only the game box from the screen, into
+# a file that keeps the box's place on the screen: the box functions read it
+# as a screenshot for boxes inside it. Much quicker than e2e_screenshot.
+# Prints the file name.
+e2e_grab() {
+  local file=${5:-"$E2E_TMP/grab-$(date +%s%N).miff"} sx0 sy0 sx1 sy1
+  read -r sx0 sy0 < <(e2e_screen_point "$1" "$2")
+  read -r sx1 sy1 < <(e2e_screen_point "$3" "$4")
+  import -window root -crop "$((sx1 - sx0 + 1))x$((sy1 - sy0 + 1))+${sx0}+${sy0}" "$file"
+  echo "$file"
+}
+
 # e2e_box_find X0 Y0 X1 Y1 TEST [SCREENSHOT]: prints "GX GY R G B" of the first
 # pixel of the box that passes the colour test; fails (status 1, no output)
 # when none does. Meant for if and $(...).
@@ -329,6 +348,12 @@ e2e_expect_no_box() {
 }
 
 e2e_now_ms() { date +%s%3N; }
+
+# e2e_sleep_until MS: sleeps until the e2e_now_ms clock reads MS.
+e2e_sleep_until() {
+  local left=$(($1 - $(e2e_now_ms)))
+  ((left <= 0)) || sleep "$(awk -v ms="$left" 'BEGIN { printf "%.3f", ms / 1000 }')"
+}
 
 # e2e_poll_box X0 Y0 X1 Y1 TEST SECONDS [gone]: looks at the box on the screen
 # again and again until a pixel passes the test (with "gone": until none
@@ -486,16 +511,21 @@ e2e_wait_line_taken() {
   e2e_wait_box_gone 0 40 100 64 "$E2E_WHITE" "the question-number label" "${1:-5}"
 }
 
+# e2e_next_line_due MS: for a line whose typing began at MS, a time before
+# which the next line cannot open: it opens more than 2 s after the completing
+# key (the genre and the question show for more than a second each), and
+# looking at the screen before then would only load the machine.
+e2e_next_line_due() { echo $(($1 + 1800)); }
+
 # e2e_play_lines WIN COUNT LINE: types LINE at each of the next COUNT questions.
 e2e_play_lines() {
-  local i
+  local i typed
   for ((i = 1; i <= $2; i++)); do
     e2e_wait_typing >/dev/null
+    typed=$(e2e_now_ms)
     e2e_type "$1" "$3"
     e2e_wait_line_taken >/dev/null
-    # The next line opens more than 2 s later (genre and question show for
-    # more than a second each): no need to load the machine with looking.
-    ((i == $2)) || sleep 1.8
+    ((i == $2)) || e2e_sleep_until "$(e2e_next_line_due "$typed")"
   done
 }
 

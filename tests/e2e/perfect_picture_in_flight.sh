@@ -15,13 +15,13 @@ e2e_use_bank "$(dirname "$0")/fixtures/one_question.txt"
 # blue at 3). Star glyphs are large enough to show it exactly inside.
 perfect="r % 5 == 0 && r >= 100 && g == (r - 128 > 2 ? r - 128 : 2) && b == (g - 64 > 3 ? g - 64 : 3)"
 
-# catch_picture: screenshots taken one after another for up to a second; the
-# first showing Perfect! stars in the band is checked for stars at both ends
-# of the word. Fails (status 1) when none shows them.
+# catch_picture: the band taken from the screen again and again for up to a
+# second; the first look showing Perfect! stars is checked for stars at both
+# ends of the word. Fails (status 1) when none shows them.
 catch_picture() {
   local deadline=$(($(e2e_now_ms) + 1000)) shot
   while (($(e2e_now_ms) < deadline)); do
-    shot=$(e2e_screenshot "$E2E_TMP/perfect-$(date +%s%N).ppm")
+    shot=$(e2e_grab 56 100 590 220)
     if e2e_box_find 66 100 580 220 "$perfect" "$shot" >/dev/null; then
       e2e_expect_box 60 100 84 220 "$perfect" "Perfect! star of the \"P\"" "$shot"
       e2e_expect_box 558 100 586 220 "$perfect" "Perfect! star of the \"!\"" "$shot"
@@ -40,6 +40,8 @@ e2e_enter_name "$win" perfect
 caught=0
 for question in 1 2 3 4 5 6 7 8 9 10; do
   e2e_wait_typing >/dev/null
+  e2e_log "question $question"
+  typed=$(e2e_now_ms)
   if ((question == 2)); then
     # A miss first: the completed line throws no picture.
     e2e_type "$win" "x123"
@@ -55,6 +57,7 @@ for question in 1 2 3 4 5 6 7 8 9 10; do
     fi
   fi
   e2e_wait_line_taken >/dev/null
+  ((question == 10)) || e2e_sleep_until "$(e2e_next_line_due "$typed")"
 done
 e2e_wait_result >/dev/null
 ((caught > 0)) || e2e_fail "no Perfect! picture was seen after any of the nine lines typed without a miss"
