@@ -2,9 +2,11 @@
 # Builds the libFuzzer targets with clang in build-fuzz and runs them.
 #
 #   scripts/fuzz.sh TARGET SECONDS   fuzz one target (question_bank, ranking,
-#                                    keys) or all of them for SECONDS each
+#                                    keys) or all of them for SECONDS each;
+#                                    0 runs until interrupted
 #   scripts/fuzz.sh --ci SECONDS     replay every committed seed, then fuzz
-#                                    each target for SECONDS (scripts/test.sh)
+#                                    each target for SECONDS; 0 only replays
+#                                    (scripts/test.sh)
 #
 # New inputs go to build-fuzz/corpus/TARGET, never into the committed seeds
 # under fuzz/corpus/TARGET; a crash leaves its input in
@@ -52,6 +54,7 @@ for target in "${targets[@]}"; do
     fi
   fi
 
+  [[ $mode == --ci && $seconds == 0 ]] && continue
   echo "fuzz_$target: fuzzing for $seconds s"
   if ! "$program" "$work" "$seeds" -max_total_time="$seconds" -timeout=10 \
       -max_len="$(max_len "$target")" -artifact_prefix="$artifacts" -print_final_stats=1 \

@@ -11,7 +11,9 @@
 //
 //   tavrin_soak [--frames N] [--data FOLDER] [--seed S] [--margin KiB]
 //
-// Defaults: a million frames, the source tree's data/, seed 1, 512 KiB.
+// Defaults: a million frames, the source tree's data/, seed 1, 512 KiB. A
+// negative margin reports the memory without judging it (for sanitizer
+// builds, whose quarantine of freed memory grows by design).
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -297,7 +299,7 @@ int main(int argc, char** argv) {
     const long growth = peakKiB - baselineKiB;
     std::printf("resident after the first minute: %ld KiB; highest later: %ld KiB (%+ld KiB)\n",
                 baselineKiB, peakKiB, growth);
-    if (growth > o.marginKiB) {
+    if (o.marginKiB >= 0 && growth > o.marginKiB) {
       fail("resident memory grew by " + std::to_string(growth) + " KiB after the first minute");
     }
   }
