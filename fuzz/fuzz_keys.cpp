@@ -9,7 +9,6 @@
 // Script: one byte chooses an operation (its value modulo kOpCount); the
 // operations marked "a" take the next byte as their argument.
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>

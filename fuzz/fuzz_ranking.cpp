@@ -1,8 +1,9 @@
 // Fuzzes the ranking file reader with arbitrary file bytes. Every input must
 // either load or fail with a DataFileError that names the file. A load must
 // give the cells that a plain reading by the file's rules gives, values in
-// their shortest form; and what the writer makes of the tables must load
-// again to the same tables, a name's commas having become "，".
+// their shortest form; and what the writer makes of the tables, with commas
+// put into some names, must load again to the same tables, a name's commas
+// having become "，".
 
 #include <cstdint>
 #include <cstdio>
@@ -91,6 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (cell != tavrin::ShortestText(tavrin::ValueOf(cells[i]))) {
       Fail("a value is not its cell's number in shortest form");
     }
+  }
+
+  // A name read from the file never holds a comma, but one typed in the game
+  // may: put one into every name of odd length before writing.
+  for (int i = 0; i < kCells; i += 2) {
+    std::u32string& name = Cell(g, i / 8, i % 8);
+    if (name.size() % 2 == 1) name.insert(name.size() / 2, 1, U',');
   }
 
   // Write, then read back.
