@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-ipafont-gothic timgm6mb-soundfont
   googletest libgtest-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps x11-utils imagemagick libx11-dev
   fluidsynth valgrind
 )
 

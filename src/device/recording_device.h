@@ -57,11 +57,11 @@ class RecordingDevice final : public Device {
   void Queue(InputEvent event) { pending_.push_back(event); }
   void KeyDown(int code) { Queue({InputEvent::Kind::KeyDown, static_cast<char32_t>(code)}); }
   void KeyPress(char32_t code) { Queue({InputEvent::Kind::KeyPress, code}); }
-  // A key as the SDL backend delivers it: key-down, then for Enter, Escape and
-  // Backspace the matching key-press.
+  // Keys as the SDL backend delivers them: Enter and Escape give a key-down
+  // and then their key-press; Backspace only its key-press.
   void PressEnter() { KeyDown(kKeyEnter); KeyPress(kCharEnter); }
   void PressEscape() { KeyDown(kKeyEscape); KeyPress(kCharEscape); }
-  void PressBackspace() { KeyDown(8); KeyPress(kCharBackspace); }
+  void PressBackspace() { KeyPress(kCharBackspace); }
   // One key-press per code point of a UTF-8 text.
   void Type(std::string_view utf8);
   void CloseWindow() { Queue({InputEvent::Kind::Close, 0}); }

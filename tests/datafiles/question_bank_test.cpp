@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Records(999).substr(0, Records(999).size() - 2), 999, 7, ""},
         BankCase{"NotShiftJis", "ab\r\nT\r\n\r\n\x82\r\n", -1, 0, "line 4"},
         BankCase{"TruncatedDoubleByte", "ab\r\nT\r\n\x82", -1, 0, "line 3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(QuestionBank, ABlankLineShiftsEveryLaterRecord) {
   Loaded l = Load("ab\r\nT\r\n\r\ng1\r\nq1\r\nr1\r\n\r\ng2\r\nq2\r\nr2\r\n");

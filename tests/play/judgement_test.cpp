@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         JudgeCase{"JaIsNotZa", U"ja", 0, U'z', false},
         JudgeCase{"TableBNeverOnTheLastCharacter", U"ah", 1, U'f', false},
         JudgeCase{"AlternativesAreLowerCaseOnly", U"hu", 0, U'F', false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 class JudgeInGame : public ::testing::Test {
  protected:
@@ -116,6 +116,15 @@ TEST_F(JudgeInGame, DarkeningStopsAtZero) {
   EXPECT_EQ(g.GenreColor.r, 0);
   EXPECT_EQ(g.GenreColor.g, 0);
   EXPECT_EQ(g.GenreColor.b, 0);
+}
+
+// floor(20u) of the exact product: u = 0.94999999 gives 18, although 20u
+// taken in single precision rounds up to 19.
+TEST_F(JudgeInGame, DarkeningTakesTheExactProduct) {
+  g.GameLength = 5;
+  dev.QueueRandom({0x1.e66666p-1f, 0.0f, 0.0f});
+  JudgeKeystroke(g, U'h');
+  EXPECT_EQ(g.GenreColor.r, 128 - 18);
 }
 
 TEST_F(JudgeInGame, BurstSizeFollowsTheGameLength) {

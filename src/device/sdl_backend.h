@@ -1,0 +1,201 @@
+#pragma once
+// SdlDevice itself, with SDL in view: for the backend's own sources and its
+// unit tests. The programs only see sdl_device.h.
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "device/device.h"
+
+namespace tavrin {
+
+// ---- Pure translations, testable without a display ------------------------
+
+// Appends the game's events for one SDL event: the key-down of Enter (Return
+// and keypad Enter), Escape, Up and Down; right after the key-down of Return,
+// Escape and BackSpace the key-press 13, 27 or 8 (BackSpace has no key-down
+// of its own); one key-press per code point of typed text; Close for a quit
+// or a window close request. Everything else appends nothing.
+void TranslateEvent(const SDL_Event& event, std::vector<InputEvent>& out);
+
+// Mixer music volume (0..128) for a master volume in hundredths of a
+// decibel: 968 is full volume, each 20 dB below it a tenth of the amplitude.
+int MixerVolumeFor(int hundredthsOfDb);
+
+// The loops argument of Mix_PlayMusic for a tune that plays repeats + 1
+// times. SDL_mixer 2.6 takes the number of plays (0 also plays once).
+int PlayCountFor(int repeats);
+
+// The IPAGothic file, asked of fontconfig once; the Debian path if that fails.
+// StartGameFontLookup asks in the background; GameFontFile waits for it.
+void StartGameFontLookup();
+const std::string& GameFontFile();
+
+// ---- Glyphs ----------------------------------------------------------------
+
+// White glyphs, rendered once per font size and code point onto atlas
+// textures (one set of pages per size) and coloured by modulation when drawn.
+// A text in one colour on one page is a single batch for the renderer. Fonts
+// open on first use of a size.
+class GlyphCache {
+ public:
+  GlyphCache() = default;
+  GlyphCache(const GlyphCache&) = delete;
+  GlyphCache& operator=(const GlyphCache&) = delete;
+  ~GlyphCache() { Clear(); }
+
+  void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+  // Draws text with its top-left corner at (x, y).
+  void Draw(int points, int x, int y, std::u32string_view text, SDL_Color colour);
+  // Destroys every texture and closes every font.
+  void Clear();
+
+  std::size_t Glyphs() const { return glyphs_; }  // glyphs with ink, all sizes
+  std::size_t Pages() const { return pages_; }    // atlas textures, all sizes
+  std::size_t Fonts() const { return faces_.size(); }
+
+ private:
+  struct Glyph {
+    SDL_Texture* page = nullptr;  // none for glyphs without ink
+    SDL_Rect source{};            // where on the page
+    int advance = 0;
+  };
+  struct Face {
+    TTF_Font* font = nullptr;
+    std::unordered_map<char32_t, Glyph> glyphs;
+    std::vector<SDL_Texture*> pages;
+    int pageSize = 0;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;  // the free place on the last page
+  };
+  Face& FaceFor(int points);
+  const Glyph& GlyphFor(Face& face, char32_t code);
+  SDL_Rect Place(Face& face, int w, int h);
+
+  SDL_Renderer* renderer_ = nullptr;
+  std::map<int, Face> faces_;
+  Face* lastFace_ = nullptr;
+  int lastPoints_ = 0;
+  std::size_t glyphs_ = 0;
+  std::size_t pages_ = 0;
+};
+
+// ---- The backend -----------------------------------------------------------
+
+class SdlDevice final : public Device {
+ public:
+  SdlDevice();
+  ~SdlDevice() override;
+  SdlDevice(const SdlDevice&) = delete;
+  SdlDevice& operator=(const SdlDevice&) = delete;
+
+  // ---- Read-back for tests and benchmarks --------------------------------
+  // A pixel of the back buffer as drawn so far (before or after Flip).
+  Rgb PixelAt(int x, int y);
+  std::size_t CachedGlyphs() const { return glyphs_.Glyphs(); }
+  std::size_t GlyphPages() const { return glyphs_.Pages(); }
+  std::size_t OpenFonts() const { return glyphs_.Fonts(); }
+  // The mixing channel an effect plays on; -1 for an unknown handle.
+  int EffectChannel(EffectBuffer effect) const;
+  Mix_Chunk* EffectSound(EffectBuffer effect) const;
+  bool MusicPlaying() const;
+  int MusicVolume() const;
+  // The Mix_PlayMusic loop count the tune was last started with.
+  int LastPlayCount() const { return lastPlayCount_; }
+  // Tunes known by path, and how many of them the mixer has read.
+  std::size_t LoadedTunes() const { return tunes_.size(); }
+  std::size_t ReadTunes() const;
+  SDL_Window* Window() const { return window_; }
+  SDL_Renderer* Renderer() const { return renderer_; }
+
+  // ---- Device --------------------------------------------------------------
+  void Randomize() override;
+  float Rnd() override;
+  std::uint32_t TickCount() override;
+  bool PollEvent(InputEvent& event) override;
+  void ShowWarning(const std::string& title, const std::string& message) override;
+  void ReportError(const std::string& message) override;
+
+  void CreateMusicPerformance() override;
+  Tune LoadTune(const std::string& path) override;
+  void SetRepeats(Tune tune, int repeats) override;
+  TunePlaying PlayTune(Tune tune) override;
+  void StopTune(Tune tune, TunePlaying playing) override;
+  void InvalidateMusic(int argument) override;
+  void SetMasterVolume(int hundredthsOfDb) override;
+  void CloseMusic() override;
+
+  void ShowWindow() override;
+  void SwitchDisplayMode() override;
+  void OpenSoundDevice() override;
+  EffectBuffer LoadEffect(const std::string& path) override;
+  void RestartEffect(EffectBuffer effect) override;
+  void CreateSurfaces() override;
+  void RestoreDisplayMode() override;
+  void Release() override;
+
+  void ClearBackBuffer() override;
+  void SetFontSize(int points) override;
+  int FontSize() const override { return fontSize_; }
+  void SetForeColor(Rgb colour) override { fore_ = colour; }
+  void SetFillColor(Rgb colour) override { fill_ = colour; }
+  void DrawText(int x, int y, std::u32string_view text) override;
+  void DrawLine(int x1, int y1, int x2, int y2) override;
+  void DrawBox(int x1, int y1, int x2, int y2) override;
+  void DrawCircle(int x, int y, int radius) override;
+  void Flip() override;
+
+ private:
+  struct TuneEntry {
+    std::string path;
+    Mix_Music* music = nullptr;  // read at its first playing
+    int repeats = 0;
+  };
+
+  void OpenAudio();
+  void CloseAudio();
+  void FreeTunes();
+  void RequireBackBuffer(const char* operation) const;
+  void SetDrawColour(Rgb colour);
+  void ApplyDisplayGeometry();
+  void Pace();
+  bool MessageBoxesPossible() const;
+
+  // Platform
+  std::mt19937 engine_;
+  std::vector<InputEvent> pending_;
+  std::size_t nextPending_ = 0;
+  bool closeDelivered_ = false;
+
+  // Display
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* backBuffer_ = nullptr;
+  SDL_Rect desktop_{};  // where the switched display lies
+  bool displaySwitched_ = false;
+  GlyphCache glyphs_;
+  int fontSize_ = 12;
+  Rgb fore_{}, fill_{};
+  std::uint64_t framePeriod_ = 0;  // performance counter units per 1/60 s
+  std::uint64_t nextFrame_ = 0;    // earliest end of the next Flip; 0 before the first
+
+  // Sound
+  bool videoStarted_ = false;
+  bool audioOpen_ = false;
+  bool mixerStarted_ = false;
+  std::vector<TuneEntry> tunes_;  // index + 1 is the handle
+  Tune playingTune_ = kNoHandle;
+  TunePlaying playing_ = kNoHandle;
+  int playings_ = 0;
+  int lastPlayCount_ = 0;
+  std::vector<Mix_Chunk*> effects_;  // index + 1 is the handle, index the channel
+};
+
+}  // namespace tavrin

@@ -1,0 +1,349 @@
+// SdlDevice's screen on SDL's dummy video driver: the window, the 640 x 480
+// back buffer, and what text, boxes, lines and circles leave in its pixels.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "device/sdl_backend.h"
+
+namespace tavrin {
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kYellow{255, 255, 0};
+
+// A region of the back buffer read back in one go.
+class Region {
+ public:
+  Region(SdlDevice& dev, int x, int y, int w, int h) : x_(x), y_(y), w_(w), h_(h), pixels_(w * h) {
+    SDL_Rect rect{x, y, w, h};
+    if (SDL_RenderReadPixels(dev.Renderer(), &rect, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w * 4) != 0) {
+      ADD_FAILURE() << SDL_GetError();
+    }
+  }
+  Rgb At(int x, int y) const {
+    const Uint32 p = pixels_[(y - y_) * w_ + (x - x_)];
+    return Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+               static_cast<std::uint8_t>(p)};
+  }
+  bool Ink(int x, int y) const { return At(x, y) != kBlack; }
+
+  // Bounding box of every non-black pixel, in screen coordinates.
+  struct Box {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;  // inclusive
+    bool empty() const { return right < left; }
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+  };
+  Box InkBox(int fromX, int toX) const {  // columns fromX..toX-1
+    Box box;
+    for (int y = y_; y < y_ + h_; ++y) {
+      for (int x = fromX; x < toX; ++x) {
+        if (!Ink(x, y)) continue;
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.top = std::min(box.top, y);
+        box.bottom = std::max(box.bottom, y);
+      }
+    }
+    return box;
+  }
+  Box InkBox() const { return InkBox(x_, x_ + w_); }
+
+ private:
+  int x_, y_, w_, h_;
+  std::vector<Uint32> pixels_;
+};
+
+class SdlScreen : public testing::Test {
+ protected:
+  void SetUp() override {
+    dev.ShowWindow();
+    dev.SwitchDisplayMode();
+    dev.CreateSurfaces();
+    dev.ClearBackBuffer();
+  }
+  SdlDevice dev;
+};
+
+TEST_F(SdlScreen, DesktopSizedBorderlessWindowCaptionedTavrinShowingA640By480Screen) {
+  SDL_Window* window = dev.Window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "Tavrin");
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
+  EXPECT_TRUE(flags & SDL_WINDOW_SKIP_TASKBAR);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "the pointer is hidden";
+
+  SDL_DisplayMode desktop;
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  int w = 0, h = 0, x = -1, y = -1;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowPosition(window, &x, &y);
+  EXPECT_EQ(w, desktop.w);
+  EXPECT_EQ(h, desktop.h);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+
+  int tw = 0, th = 0;
+  ASSERT_EQ(SDL_QueryTexture(SDL_GetRenderTarget(dev.Renderer()), nullptr, nullptr, &tw, &th), 0);
+  EXPECT_EQ(tw, 640);
+  EXPECT_EQ(th, 480);
+}
+
+TEST_F(SdlScreen, ABoxIsFilledAndOutlinedAndEndsBeforeItsSecondCorner) {
+  dev.SetForeColor(kYellow);
+  dev.SetFillColor(kBlue);
+  dev.DrawBox(10, 20, 30, 28);
+  Region r(dev, 0, 0, 40, 40);
+  EXPECT_EQ(r.At(10, 20), kYellow) << "outline, first corner";
+  EXPECT_EQ(r.At(29, 27), kYellow) << "outline, last pixel inside the second corner";
+  EXPECT_EQ(r.At(20, 20), kYellow);
+  EXPECT_EQ(r.At(10, 24), kYellow);
+  EXPECT_EQ(r.At(11, 21), kBlue) << "inside";
+  EXPECT_EQ(r.At(28, 26), kBlue);
+  EXPECT_EQ(r.At(30, 28), kBlack) << "the second corner itself is outside";
+  EXPECT_EQ(r.At(30, 24), kBlack);
+  EXPECT_EQ(r.At(9, 19), kBlack);
+}
+
+TEST_F(SdlScreen, TheMissFlashBoxCoversTheWholeScreen) {
+  dev.SetForeColor(kYellow);
+  dev.SetFillColor(kYellow);
+  dev.DrawBox(0, 0, 640, 480);
+  for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 479}, {639, 479}, {320, 240}}) {
+    EXPECT_EQ(dev.PixelAt(x, y), kYellow) << x << ',' << y;
+  }
+}
+
+TEST_F(SdlScreen, ACircleOfRadiusOneIsTheRingAroundItsCentre) {
+  dev.SetForeColor(kWhite);
+  dev.DrawCircle(50, 60, 1);
+  Region r(dev, 45, 55, 11, 11);
+  int ring = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (dx == 0 && dy == 0) continue;
+      EXPECT_EQ(r.At(50 + dx, 60 + dy), kWhite) << dx << ',' << dy;
+      ++ring;
+    }
+  }
+  EXPECT_EQ(r.At(50, 60), kBlack) << "the centre stays empty";
+  const Region::Box box = r.InkBox();
+  EXPECT_EQ(box.width(), 3);
+  EXPECT_EQ(box.height(), 3);
+  EXPECT_EQ(ring, 8);
+}
+
+TEST_F(SdlScreen, LargerCirclesAreRingsOfTheirRadius) {
+  dev.SetForeColor(kWhite);
+  dev.DrawCircle(100, 100, 5);
+  Region r(dev, 90, 90, 21, 21);
+  const Region::Box box = r.InkBox();
+  EXPECT_EQ(box.left, 95);
+  EXPECT_EQ(box.right, 105);
+  EXPECT_EQ(box.top, 95);
+  EXPECT_EQ(box.bottom, 105);
+  EXPECT_FALSE(r.Ink(100, 100));
+  EXPECT_FALSE(r.Ink(102, 102)) << "inside the ring";
+}
+
+TEST_F(SdlScreen, LinesUseTheForeColourAndClearingBlanksEverything) {
+  dev.SetForeColor(kRed);
+  dev.DrawLine(5, 5, 25, 5);
+  dev.DrawLine(5, 10, 5, 30);
+  EXPECT_EQ(dev.PixelAt(15, 5), kRed);
+  EXPECT_EQ(dev.PixelAt(5, 20), kRed);
+  EXPECT_EQ(dev.PixelAt(15, 6), kBlack);
+  dev.ClearBackBuffer();
+  EXPECT_EQ(dev.PixelAt(15, 5), kBlack);
+  EXPECT_EQ(dev.PixelAt(5, 20), kBlack);
+}
+
+TEST_F(SdlScreen, DrawingStateAndPicturesSurviveAFlip) {
+  dev.SetForeColor(kRed);
+  dev.SetFillColor(kBlue);
+  dev.SetFontSize(24);
+  dev.Flip();
+  dev.Flip();
+  EXPECT_EQ(dev.FontSize(), 24);
+  dev.ClearBackBuffer();
+  dev.DrawBox(0, 0, 4, 4);
+  EXPECT_EQ(dev.PixelAt(0, 0), kRed);
+  EXPECT_EQ(dev.PixelAt(2, 2), kBlue);
+}
+
+// Ink of the text's first glyph and of its second, which must be the same
+// picture moved right by the advance.
+void ExpectSecondGlyphAdvancedBy(SdlDevice& dev, int points, const std::u32string& twoSame,
+                                 int advance) {
+  SCOPED_TRACE(testing::Message() << points << " points, advance " << advance);
+  dev.ClearBackBuffer();
+  dev.SetForeColor(kWhite);
+  dev.SetFontSize(points);
+  const int x = 20, y = 30;
+  dev.DrawText(x, y, twoSame);
+  const int cell = advance * 2 + 8;
+  Region r(dev, 0, 0, x + cell * 2, y + cell);
+  const Region::Box first = r.InkBox(0, x + advance);
+  const Region::Box second = r.InkBox(x + advance, x + cell * 2);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_GE(first.left, x) << "nothing left of the text's corner";
+  EXPECT_GE(first.top, y) << "nothing above the text's corner";
+  EXPECT_EQ(second.left - first.left, advance);
+  EXPECT_EQ(second.right - first.right, advance);
+  EXPECT_EQ(second.top, first.top);
+  EXPECT_EQ(second.bottom, first.bottom);
+  for (int yy = first.top; yy <= first.bottom; ++yy) {
+    for (int xx = first.left; xx <= first.right; ++xx) {
+      ASSERT_EQ(r.At(xx, yy), r.At(xx + advance, yy)) << "pixel " << xx << ',' << yy;
+    }
+  }
+}
+
+TEST_F(SdlScreen, GlyphsAdvanceByTheirWidthAtNinetySixDotsPerInch) {
+  ExpectSecondGlyphAdvancedBy(dev, 12, U"AA", 8);    // half-width at 12 points
+  ExpectSecondGlyphAdvancedBy(dev, 12, U"ああ", 16);  // full-width at 12 points
+  ExpectSecondGlyphAdvancedBy(dev, 24, U"ww", 16);
+  ExpectSecondGlyphAdvancedBy(dev, 24, U"漢漢", 32);
+  ExpectSecondGlyphAdvancedBy(dev, 41, U"問問", 55);  // 41 points are 54.7 pixels
+}
+
+TEST_F(SdlScreen, TwelvePointTextIsSixteenPixelsHigh) {
+  dev.SetForeColor(kWhite);
+  dev.SetFontSize(12);
+  dev.DrawText(100, 200, U"漢|gjÅ");
+  Region r(dev, 90, 180, 80, 60);
+  const Region::Box box = r.InkBox();
+  EXPECT_GE(box.top, 200);
+  EXPECT_LE(box.top, 201);
+  // The tallest glyphs fill the 16 rows; descenders may touch one more.
+  EXPECT_GE(box.bottom, 215);
+  EXPECT_LE(box.bottom, 216);
+  EXPECT_EQ(box.left, 100 + 0) << "漢 starts at the corner";
+  EXPECT_LE(box.right, 100 + 16 + 4 * 8 - 1);
+
+  dev.ClearBackBuffer();
+  dev.DrawText(100, 200, U"漢");
+  const Region::Box one = Region(dev, 90, 180, 40, 60).InkBox();
+  EXPECT_GE(one.height(), 14);
+  EXPECT_LE(one.height(), 16);
+}
+
+TEST_F(SdlScreen, TheUnderscoreStaysVisibleAtTwelvePoints) {
+  dev.SetForeColor(kWhite);
+  dev.SetFontSize(12);
+  dev.DrawText(10, 10, U"_");
+  EXPECT_FALSE(Region(dev, 0, 0, 30, 40).InkBox().empty());
+}
+
+TEST_F(SdlScreen, TextTakesTheForeColourOnly) {
+  dev.SetForeColor(kRed);
+  dev.SetFontSize(24);
+  dev.DrawText(0, 0, U"■漢字");
+  Region r(dev, 0, 0, 100, 40);
+  int solid = 0;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const Rgb p = r.At(x, y);
+      ASSERT_EQ(p.g, 0) << x << ',' << y;
+      ASSERT_EQ(p.b, 0) << x << ',' << y;
+      if (p == kRed) ++solid;
+    }
+  }
+  EXPECT_GT(solid, 100) << "the strokes' cores are the fore colour itself";
+}
+
+TEST_F(SdlScreen, GlyphsAreRenderedOncePerSizeAndReusedInLaterFrames) {
+  auto frame = [&] {
+    dev.ClearBackBuffer();
+    dev.SetFontSize(12);
+    dev.SetForeColor(kWhite);
+    dev.DrawText(0, 0, U"↑↓:選択　Enter:決定");
+    dev.SetForeColor(kRed);
+    dev.DrawText(0, 20, U"Enter:決定");  // the same glyphs in another colour
+    dev.SetFontSize(41);
+    dev.DrawText(0, 40, U"タイピング");
+    dev.Flip();
+  };
+  frame();
+  const std::size_t glyphs = dev.CachedGlyphs();
+  const std::size_t pages = dev.GlyphPages();
+  const std::size_t fonts = dev.OpenFonts();
+  EXPECT_EQ(fonts, 2u);
+  EXPECT_EQ(pages, 2u) << "one page a size holds them all";
+  // One glyph per distinct character with ink: twelve at 12 points (the
+  // ideographic space has none), five kana at 41.
+  EXPECT_EQ(glyphs, std::u32string(U"↑↓:選択Enter決定").size() + 5);
+  frame();
+  frame();
+  EXPECT_EQ(dev.CachedGlyphs(), glyphs) << "nothing rendered after the first frame";
+  EXPECT_EQ(dev.GlyphPages(), pages);
+  EXPECT_EQ(dev.OpenFonts(), fonts);
+
+  dev.SetFontSize(13);
+  dev.DrawText(0, 0, U"E");
+  EXPECT_EQ(dev.OpenFonts(), fonts + 1) << "a new size opens its own font";
+  EXPECT_EQ(dev.CachedGlyphs(), glyphs + 1);
+}
+
+TEST_F(SdlScreen, AFullPageOfGlyphsStartsAnotherAndEveryGlyphStaysAsDrawn) {
+  dev.SetForeColor(kWhite);
+  dev.SetFontSize(24);
+  std::u32string many;
+  for (char32_t c = U'一'; many.size() < 400; ++c) many += c;  // more than a page holds
+  auto picture = [&](char32_t c) {
+    dev.ClearBackBuffer();
+    dev.DrawText(0, 0, std::u32string(1, c));
+    std::vector<Rgb> pixels;
+    Region r(dev, 0, 0, 36, 36);
+    for (int y = 0; y < 36; ++y) {
+      for (int x = 0; x < 36; ++x) pixels.push_back(r.At(x, y));
+    }
+    return pixels;
+  };
+  const auto first = picture(many.front());
+  for (std::size_t i = 0; i < many.size(); i += 20) dev.DrawText(0, 0, many.substr(i, 20));
+  EXPECT_GT(dev.GlyphPages(), 1u);
+  EXPECT_EQ(dev.CachedGlyphs(), many.size());
+  EXPECT_EQ(picture(many.front()), first) << "the first page's glyphs are untouched";
+  const auto last = picture(many.back());
+  EXPECT_NE(std::count(last.begin(), last.end(), kBlack), static_cast<long>(last.size()))
+      << "the last page's glyphs draw";
+}
+
+TEST_F(SdlScreen, TextMayLieOffTheScreenAndSizesBelowOneDrawNothing) {
+  dev.SetForeColor(kWhite);
+  dev.SetFontSize(164);
+  EXPECT_NO_THROW(dev.DrawText(-500, -100, U"タイピング"));
+  EXPECT_NO_THROW(dev.DrawText(630, 470, U"タイピング"));
+  dev.ClearBackBuffer();
+  dev.SetFontSize(0);
+  EXPECT_EQ(dev.FontSize(), 0);
+  EXPECT_NO_THROW(dev.DrawText(10, 10, U"A"));
+  EXPECT_TRUE(Region(dev, 0, 0, 40, 40).InkBox().empty());
+}
+
+TEST_F(SdlScreen, ShutDownHidesTheWindowAndReleasesEverythingOnce) {
+  dev.SetFontSize(12);
+  dev.DrawText(0, 0, U"A");
+  dev.RestoreDisplayMode();
+  EXPECT_FALSE(SDL_GetWindowFlags(dev.Window()) & SDL_WINDOW_SHOWN);
+  dev.Release();
+  EXPECT_EQ(dev.Window(), nullptr);
+  EXPECT_EQ(dev.CachedGlyphs(), 0u);
+  EXPECT_EQ(dev.GlyphPages(), 0u);
+  EXPECT_EQ(SDL_WasInit(0), 0u);
+  EXPECT_NO_THROW(dev.Release());
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,168 @@
+// SdlDevice without a screen: keys, the window close, random numbers, the
+// volume and repeat mappings and the message boxes' fallback to stderr.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "device/sdl_backend.h"
+
+namespace tavrin {
+namespace {
+
+using Kind = InputEvent::Kind;
+
+InputEvent Down(int code) { return {Kind::KeyDown, static_cast<char32_t>(code)}; }
+InputEvent Press(char32_t code) { return {Kind::KeyPress, code}; }
+InputEvent Close() { return {Kind::Close, 0}; }
+
+SDL_Event KeyDownEvent(SDL_Keycode key, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  return e;
+}
+
+SDL_Event KeyUpEvent(SDL_Keycode key) {
+  SDL_Event e = KeyDownEvent(key);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  return e;
+}
+
+SDL_Event TextEvent(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+  return e;
+}
+
+SDL_Event WindowEvent(SDL_WindowEventID id) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = id;
+  return e;
+}
+
+SDL_Event QuitEvent() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  return e;
+}
+
+struct TranslationCase {
+  const char* name;
+  SDL_Event event;
+  std::vector<InputEvent> expected;
+};
+
+TEST(SdlTranslateEvent, KeysTextAndCloseBecomeTheGamesEvents) {
+  const TranslationCase cases[] = {
+      {"Return", KeyDownEvent(SDLK_RETURN), {Down(13), Press(13)}},
+      {"keypad Enter", KeyDownEvent(SDLK_KP_ENTER), {Down(13), Press(13)}},
+      {"Escape", KeyDownEvent(SDLK_ESCAPE), {Down(27), Press(27)}},
+      {"BackSpace: a key-press only", KeyDownEvent(SDLK_BACKSPACE), {Press(8)}},
+      {"Up", KeyDownEvent(SDLK_UP), {Down(38)}},
+      {"Down", KeyDownEvent(SDLK_DOWN), {Down(40)}},
+      {"a held key repeats", KeyDownEvent(SDLK_DOWN, true), {Down(40)}},
+      {"a letter's key-down gives nothing", KeyDownEvent(SDLK_a), {}},
+      {"Left gives nothing", KeyDownEvent(SDLK_LEFT), {}},
+      {"key-up gives nothing", KeyUpEvent(SDLK_RETURN), {}},
+      {"typed ASCII", TextEvent("ka"), {Press(U'k'), Press(U'a')}},
+      {"one key-press per code point",
+       TextEvent("\xE3\x81\x82-\xF0\x9F\x98\x80\xC3\xA9"),  // あ - 😀 é
+       {Press(U'あ'), Press(U'-'), Press(U'😀'), Press(U'é')}},
+      {"a broken sequence gives the replacement character", TextEvent("\xE3\x81z"),
+       {Press(0xFFFD), Press(U'z')}},
+      {"quit", QuitEvent(), {Close()}},
+      {"window close request", WindowEvent(SDL_WINDOWEVENT_CLOSE), {Close()}},
+      {"other window events give nothing", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), {}},
+  };
+  for (const TranslationCase& c : cases) {
+    std::vector<InputEvent> out;
+    TranslateEvent(c.event, out);
+    EXPECT_EQ(out, c.expected) << c.name;
+  }
+}
+
+TEST(SdlDevicePollEvent, DeliversInArrivalOrderAndOneCloseForCloseAndQuit) {
+  SdlDevice dev;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  std::vector<SDL_Event> events = {KeyDownEvent(SDLK_DOWN), KeyDownEvent(SDLK_RETURN), TextEvent("ta"),
+                                   KeyDownEvent(SDLK_BACKSPACE), WindowEvent(SDL_WINDOWEVENT_CLOSE),
+                                   QuitEvent(), KeyDownEvent(SDLK_UP)};
+  for (SDL_Event& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+
+  std::vector<InputEvent> got;
+  InputEvent event;
+  while (dev.PollEvent(event)) got.push_back(event);
+  const std::vector<InputEvent> expected = {Down(40), Down(13), Press(13), Press(U't'), Press(U'a'),
+                                            Press(8), Close(), Down(38)};
+  EXPECT_EQ(got, expected);
+  EXPECT_FALSE(dev.PollEvent(event)) << "an empty queue stays empty";
+}
+
+TEST(SdlMixerVolume, HundredthsOfADecibelBelowTheLoudestSetting) {
+  struct Case {
+    int hundredthsOfDb, volume;
+  };
+  const Case cases[] = {
+      {968, 128},    // the loudest setting plays at full volume
+      {768, 102},    // 2 dB quieter: 128 * 10^-0.1 = 101.7
+      {368, 64},     // 6 dB: half the amplitude (64.15)
+      {-1032, 13},   // 20 dB: a tenth (12.8)
+      {2000, 128},   // louder than the loudest is clamped
+      {-20000, 0},   // far below is silence
+  };
+  for (const Case& c : cases) EXPECT_EQ(MixerVolumeFor(c.hundredthsOfDb), c.volume) << c.hundredthsOfDb;
+}
+
+TEST(SdlPlayCount, ATunePlaysItsRepeatsPlusOne) {
+  EXPECT_EQ(PlayCountFor(0), 1);
+  EXPECT_EQ(PlayCountFor(1), 2);
+  EXPECT_EQ(PlayCountFor(999), 1000);
+}
+
+TEST(SdlDeviceRnd, UniformInUnitIntervalWithTwentyFourBits) {
+  SdlDevice dev;
+  dev.Randomize();
+  float lowest = 1, highest = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const float u = dev.Rnd();
+    ASSERT_GE(u, 0.0f);
+    ASSERT_LT(u, 1.0f);
+    const float scaled = u * 16777216.0f;
+    ASSERT_EQ(scaled, std::floor(scaled)) << "a multiple of 2^-24";
+    lowest = std::min(lowest, u);
+    highest = std::max(highest, u);
+  }
+  EXPECT_LT(lowest, 0.01f);
+  EXPECT_GT(highest, 0.99f);
+}
+
+TEST(SdlDeviceMessages, WithoutAScreenBoxesFallBackToStandardError) {
+  SdlDevice dev;
+  testing::internal::CaptureStderr();
+  dev.ReportError("mondai.txt: cannot open");
+  dev.ShowWarning("作者が予期しないエラー", "エラーしちゃいました。ごめんなさい。");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("mondai.txt: cannot open"), std::string::npos) << err;
+  EXPECT_NE(err.find("作者が予期しないエラー: エラーしちゃいました。ごめんなさい。"), std::string::npos) << err;
+}
+
+TEST(SdlDeviceFailures, DrawingBeforeTheSurfacesExistFails) {
+  SdlDevice dev;
+  EXPECT_THROW(dev.ClearBackBuffer(), DeviceFailure);
+  EXPECT_THROW(dev.DrawText(0, 0, U"A"), DeviceFailure);
+  EXPECT_THROW(dev.Flip(), DeviceFailure);
+  EXPECT_THROW(dev.SwitchDisplayMode(), DeviceFailure) << "no window shown yet";
+}
+
+}  // namespace
+}  // namespace tavrin
