@@ -56,14 +56,11 @@ TEST(SavedNames, ANameOfAsciiKanaAndKanjiComesBack) {
   EXPECT_EQ(saved.read, saved.shown);
 }
 
-// Fails: name entry takes every character that code page 932 can encode, but
-// several of them encode to the bytes of another character and come back as
-// that one: 〜 (U+301C, the wave dash a Japanese input method types) as ～
-// (U+FF5E), − (U+2212) as － (U+FF0D), — (U+2014) as ― (U+2015), ‖ (U+2016)
-// as ∥ (U+2225), ¥ (U+00A5) as \, ‾ (U+203E) as ~, ¢ £ ¬ as their full-width
-// forms. Name entry would have to refuse them, or turn them into the form
-// that comes back, for a name to be stored and read back exactly.
-TEST(SavedNames, DISABLED_ANameWithCharactersThatEncodeAsOthersComesBackAsShown) {
+// Code page 932 stores 〜 (U+301C, the wave dash an input method types) as
+// the bytes of ～, − as －, — as ―, ‖ as ∥, ¥ as \, ‾ as ~, ¢ £ ¬ as their
+// full-width forms. Whatever name entry does with them, the name the game
+// shows is the name that comes back.
+TEST(SavedNames, ANameWithCharactersStoredAsLookAlikesComesBackAsShown) {
   for (const char* name : {"波〜線", "¥100", "A−B", "A—B", "A‖¢£¬‾"}) {
     const SavedName saved = PlayAndReadBack(name);
     EXPECT_EQ(ToUtf8(saved.read), ToUtf8(saved.shown)) << "typed " << name;
