@@ -4,7 +4,7 @@
 // (game_invariants.h) and the log must hold no message box: with this data
 // folder nothing the player does may reach either failure trap. The program
 // ending through ShutDown (Escape on the title, the window closed) ends the
-// input.
+// input, once the ranking file it wrote reads back as the tables it held.
 //
 // Script: one byte chooses an operation (its value modulo kOpCount); the
 // operations marked "a" take the next byte as their argument.
@@ -21,6 +21,7 @@
 #include <string>
 
 #include "datafiles/cp932.h"
+#include "datafiles/ranking.h"
 #include "device/recording_device.h"
 #include "game_invariants.h"
 #include "shell/form1.h"
@@ -228,6 +229,7 @@ class Player {
       CheckLog();
       if (status) {
         if (*status != 0) Fail("the program ended with status " + std::to_string(*status));
+        CheckSavedRankings();
         ended_ = true;
         return;
       }
@@ -243,6 +245,34 @@ class Player {
              ")");
       }
       dev_.ClearLog();
+    }
+  }
+
+  // ShutDown wrote the tables; the next start-up must read them back: names
+  // exactly (a comma as "，"), values as numbers.
+  void CheckSavedRankings() {
+    static const auto read = std::make_unique<GameState>();
+    read->DataPath = g().DataPath;
+    try {
+      tavrin::LoadRanking(*read);
+    } catch (const tavrin::DataFileError& e) {
+      Fail(std::string("the ranking file written at shut-down does not load: ") + e.what());
+    }
+    const tavrin::RankTable* held[] = {&g().Rank10Speed, &g().Rank10Acc, &g().Rank20Speed,
+                                       &g().Rank20Acc};
+    const tavrin::RankTable* back[] = {&read->Rank10Speed, &read->Rank10Acc, &read->Rank20Speed,
+                                       &read->Rank20Acc};
+    for (int t = 0; t < 4; ++t) {
+      for (int row = 0; row < tavrin::kRankRows; ++row) {
+        std::u32string name = (*held[t])[row].name;
+        for (char32_t& c : name) {
+          if (c == U',') c = U'，';
+        }
+        if ((*back[t])[row].name != name) Fail("a saved name comes back changed");
+        if (tavrin::ValueOf((*back[t])[row].value) != tavrin::ValueOf((*held[t])[row].value)) {
+          Fail("a saved value comes back changed");
+        }
+      }
     }
   }
 

@@ -73,6 +73,11 @@ ks=$corpus/keys
   bytes $Frames 3 $EnterKey $Frames 0 $DownDown $Frames 0 $DownUp $Frames 0 $EscapeKey $Frames 0 $Close $Frames 0
 } >"$ks/ten_question_game"
 {
+  # − (U+2212) in the name, stored by code page 932 as the bytes of －.
+  bytes $DownDown $Frames 0 $EnterKey $Frames 0 $CharOdd 15; name taro; intro; questions 10
+  bytes $Frames 3 $EnterKey $Frames 0 $EscapeKey $Frames 0 $EscapeKey $Frames 0
+} >"$ks/look_alike_in_a_saved_name"
+{
   bytes $DownUp $DownUp $Frames 0 $EnterKey $Frames 0; name yuki; intro
   for ((q = 0; q < 20; q++)); do
     bytes $ManyFrames 32 $CharAscii "$(ascii q)" $Frames 0 $CharExpected $CharExpected $Frames 0 $RestOfLine $Frames 0
