@@ -94,6 +94,12 @@ void MakeDirectory(const TempProgramFolder& folder, const char* file) {
   std::filesystem::create_directory(folder.DataPath() + file);
 }
 
+// A pipe in the file's place: nothing ever writes to it.
+void MakeFifo(const TempProgramFolder& folder, const char* file) {
+  folder.Remove(file);
+  ::mkfifo((folder.DataPath() + file).c_str(), 0644);
+}
+
 void MakeUnreadable(const TempProgramFolder& folder, const char* file) {
   ::chmod((folder.DataPath() + file).c_str(), 0);
 }
@@ -147,7 +153,8 @@ const BadFile kBadFiles[] = {
      [](GameHarness& h) { EXPECT_EQ(h.g().RecordCount, 0); }},
     {"BankLargerThan16MiB", "mondai.txt", Writes([] { return Huge(TestBank()); }),
      Outcome::ErrorBox, "16 MiB"},
-    {"BankIsADirectory", "mondai.txt", MakeDirectory, Outcome::ErrorBox, "cannot read"},
+    {"BankIsADirectory", "mondai.txt", MakeDirectory, Outcome::ErrorBox, "not a regular file"},
+    {"BankIsAPipe", "mondai.txt", MakeFifo, Outcome::ErrorBox, "not a regular file"},
     {"BankUnreadable", "mondai.txt", MakeUnreadable, Outcome::ErrorBox, "cannot open", true},
     {"BankOf1000Records", "mondai.txt", Writes(BankOf1000Records), Outcome::ErrorBox, "1000th"},
     {"BankWithAOneCharacterFirstLine", "mondai.txt",
@@ -187,7 +194,7 @@ const BadFile kBadFiles[] = {
      Outcome::Plays, "", false, [](GameHarness& h) { EXPECT_EQ(h.g().Rank20Acc[4].value, U"0"); }},
     {"RankingLargerThan16MiB", "rank.txt", Writes([] { return Huge(EmptyRankingBytes()); }),
      Outcome::ErrorBox, "16 MiB"},
-    {"RankingIsADirectory", "rank.txt", MakeDirectory, Outcome::ErrorBox, "cannot read"},
+    {"RankingIsADirectory", "rank.txt", MakeDirectory, Outcome::ErrorBox, "not a regular file"},
     {"RankingUnreadable", "rank.txt", MakeUnreadable, Outcome::ErrorBox, "cannot open", true},
 };
 
