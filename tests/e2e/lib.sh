@@ -61,6 +61,9 @@ e2e_init() {
   local tool
   for tool in Xvfb xdotool xwininfo xprop import convert; do
     if ! command -v "$tool" >/dev/null 2>&1; then
+      # CI installs every tool through scripts/install-deps.sh: a missing
+      # one there is a failure, not a reason to skip.
+      [[ -n "${CI:-}" ]] && e2e_fail "$tool is not installed"
       e2e_log "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
       exit "$E2E_SKIP"
     fi
