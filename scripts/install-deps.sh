@@ -9,7 +9,7 @@ PACKAGES=(
   fonts-ipafont-gothic timgm6mb-soundfont
   googletest libgtest-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick libx11-dev
-  fluidsynth valgrind
+  fluidsynth valgrind libxdamage-dev
 )
 
 missing=()

@@ -230,6 +230,9 @@ void SdlDevice::CreateSurfaces() {
   backBuffer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                   kScreenWidth, kScreenHeight);
   if (!backBuffer_) throw DeviceFailure(SdlError("cannot create the back buffer"));
+  // The back buffer is opaque, so its copy to the window replaces rather than
+  // blends: without a GPU the blend is a read and a sum for every pixel.
+  SDL_SetTextureBlendMode(backBuffer_, SDL_BLENDMODE_NONE);
   if (SDL_SetRenderTarget(renderer_, backBuffer_) != 0) {
     throw DeviceFailure(SdlError("cannot draw on the back buffer"));
   }
@@ -355,8 +358,14 @@ Rgb SdlDevice::PixelAt(int x, int y) {
 void SdlDevice::Flip() {
   RequireBackBuffer("flip");
   if (SDL_SetRenderTarget(renderer_, nullptr) != 0) throw DeviceFailure(SdlError("cannot flip"));
-  SetDrawColour(Rgb{0, 0, 0});
-  SDL_RenderClear(renderer_);  // the letterbox bars
+  // Letterbox bars only where the window is not 4:3; otherwise the copy
+  // covers every pixel and clearing first would fill the window twice.
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 ||
+      width * kScreenHeight != height * kScreenWidth) {
+    SetDrawColour(Rgb{0, 0, 0});
+    SDL_RenderClear(renderer_);
+  }
   if (SDL_RenderCopy(renderer_, backBuffer_, nullptr, nullptr) != 0) {
     throw DeviceFailure(SdlError("cannot flip"));
   }

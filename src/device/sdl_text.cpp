@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "device/sdl_backend.h"
 
@@ -33,6 +34,21 @@ bool Readable(const std::string& path) {
   if (!f) return false;
   std::fclose(f);
   return true;
+}
+
+// Makes rows [from, to) of a page transparent, across its width.
+void ClearRows(SDL_Texture* page, int from, int to) {
+  int width = 0, height = 0;
+  if (SDL_QueryTexture(page, nullptr, nullptr, &width, &height) != 0) {
+    throw DeviceFailure(std::string("cannot clear a glyph page: ") + SDL_GetError());
+  }
+  to = std::min(to, height);
+  if (from >= to) return;
+  const std::vector<Uint32> clear(static_cast<std::size_t>(width) * (to - from), 0);
+  const SDL_Rect rows{0, from, width, to - from};
+  if (SDL_UpdateTexture(page, &rows, clear.data(), width * 4) != 0) {
+    throw DeviceFailure(std::string("cannot clear a glyph page: ") + SDL_GetError());
+  }
 }
 
 }  // namespace
@@ -110,16 +126,19 @@ SDL_Rect GlyphCache::Place(Face& face, int w, int h) {
     SDL_Texture* page =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
     if (!page) throw DeviceFailure(std::string("cannot make a glyph page: ") + SDL_GetError());
-    const std::vector<Uint32> clear(static_cast<std::size_t>(side) * side, 0);
-    SDL_UpdateTexture(page, nullptr, clear.data(), side * 4);
     SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
     face.pages.push_back(page);
     ++pages_;
     face.shelfX = face.shelfY = face.shelfHeight = 0;
   }
   SDL_Rect where{face.shelfX, face.shelfY, w, h};
+  // A page is cleared a shelf at a time, as glyphs reach its rows: clearing
+  // all of it at once uploaded 4 MB for a 1024-pixel page, most of it never
+  // used, and made the first frame of a new size slow.
+  const int clearedTo = face.shelfHeight > 0 ? face.shelfY + face.shelfHeight + gap : face.shelfY;
   face.shelfX += w + gap;
   face.shelfHeight = std::max(face.shelfHeight, h);
+  ClearRows(face.pages.back(), clearedTo, face.shelfY + face.shelfHeight + gap);
   return where;
 }
 
