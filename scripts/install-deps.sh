@@ -4,6 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config clang
+  libclang-rt-14-dev  # clang's sanitizer and libFuzzer runtimes, only recommended by clang
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-ipafont-gothic timgm6mb-soundfont
   googletest libgtest-dev

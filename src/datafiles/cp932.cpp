@@ -105,4 +105,11 @@ std::optional<std::string> EncodeCp932(std::u32string_view text) {
 
 bool FitsCp932(char32_t c) { return EncodeCp932(std::u32string_view(&c, 1)).has_value(); }
 
+bool KeptByCp932(char32_t c) {
+  auto bytes = EncodeCp932(std::u32string_view(&c, 1));
+  if (!bytes) return false;
+  auto back = DecodeCp932(*bytes);
+  return back && *back == std::u32string(1, c);
+}
+
 }  // namespace tavrin

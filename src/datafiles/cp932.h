@@ -24,4 +24,8 @@ std::optional<std::string> EncodeCp932(std::u32string_view text);
 // Whether one character has a CP932 form.
 bool FitsCp932(char32_t c);
 
+// Whether one character has a CP932 form that reads back as itself. Some
+// have only a look-alike's form: 〜 is written as ～, ¥ as a backslash.
+bool KeptByCp932(char32_t c);
+
 }  // namespace tavrin

@@ -1,6 +1,7 @@
 #include "datafiles/question_bank.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,9 +12,15 @@
 namespace tavrin {
 
 std::string ReadWholeFile(const std::string& path, const std::string& shownName) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a pipe in the file's place cannot hang the start-up.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     throw DataFileError(shownName + ": cannot open (" + std::strerror(errno) + ")");
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw DataFileError(shownName + ": not a regular file");
   }
   std::string bytes;
   char buffer[65536];

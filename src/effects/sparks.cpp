@@ -57,7 +57,7 @@ namespace {
 constexpr std::u32string_view kStar = U"★";
 // The band a spark may fly in; leaving it ends the spark.
 constexpr float kLeftEdge = -20, kRightEdge = 640, kTopEdge = -20, kBottomEdge = 480;
-constexpr float kGravity = 0.2f;
+constexpr double kGravity = 0.2;
 constexpr Rgb kShootingStarColour{159, 255, 255};
 
 // floor(u * n) of a fresh random number, the product taken exactly.
@@ -89,8 +89,9 @@ void MoveAndDrawSparks(GameState& g) {
     s.r = Faded(s.r);
     s.g = Faded(s.g);
     s.b = Faded(s.b);
-    // Single-precision arithmetic on the single-precision fields.
-    s.vy = s.vy + kGravity;
+    // 0.2 is a double: the sum is taken in double precision, then stored in
+    // the single-precision field.
+    s.vy = static_cast<float>(s.vy + kGravity);
     s.x = s.x + s.vx;
     s.y = s.y + s.vy;
     if (s.y > kBottomEdge || s.y < kTopEdge || s.x < kLeftEdge || s.x > kRightEdge) {

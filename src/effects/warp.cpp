@@ -9,7 +9,7 @@ namespace {
 constexpr Rgb kDotGrey{127, 127, 127};
 // The band a dot may fly in; leaving it ends the dot.
 constexpr float kLeftEdge = -1, kRightEdge = 640, kTopEdge = -1, kBottomEdge = 480;
-constexpr float kSpeedUp = 1.04f;
+constexpr double kSpeedUp = 1.04;
 
 }  // namespace
 
@@ -18,9 +18,10 @@ void MoveAndDrawWarp(GameState& g) {
   g.Dx->SetForeColor(kDotGrey);
   for (WarpDot& d : g.WarpDots) {
     if (d.live == kTrue) {
-      // Single-precision arithmetic on the single-precision fields.
-      d.vx = d.vx * kSpeedUp;
-      d.vy = d.vy * kSpeedUp;
+      // 1.04 is a double: the products are taken in double precision, then
+      // stored in the single-precision fields.
+      d.vx = static_cast<float>(d.vx * kSpeedUp);
+      d.vy = static_cast<float>(d.vy * kSpeedUp);
       d.x = d.x + d.vx;
       d.y = d.y + d.vy;
       if (d.x < kLeftEdge || d.x > kRightEdge || d.y < kTopEdge || d.y > kBottomEdge) {

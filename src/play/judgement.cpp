@@ -37,7 +37,8 @@ char32_t CharAt(const std::u32string& line, int position) {
 
 void DarkenGenreLine(GameState& g) {
   for (Int16* c : {&g.GenreColor.r, &g.GenreColor.g, &g.GenreColor.b}) {
-    int value = *c - static_cast<int>(std::floor(20.0f * g.Dx->Rnd()));
+    // floor(20u) of the exact product, as every random choice takes it.
+    int value = *c - static_cast<int>(std::floor(20.0 * g.Dx->Rnd()));
     *c = value < 0 ? 0 : value;
   }
 }

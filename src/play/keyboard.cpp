@@ -13,11 +13,12 @@ constexpr std::uint32_t kNameConfirmDelayMs = 20;
 constexpr std::size_t kNameMaxLength = 10;
 constexpr int kGameLengthOfChoice[] = {5, 10, 20};
 
-// A character the ranking file can store: no control character, and one that
-// code page 932 holds.
+// A character the ranking file can store and read back as itself: no control
+// character, and one that code page 932 holds as it is (not 〜, which it
+// keeps only as ～).
 bool NameCharacterAllowed(char32_t c) {
   if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return false;
-  return FitsCp932(c);
+  return KeptByCp932(c);
 }
 
 void ChooseMenuEntry(GameState& g) {

@@ -37,8 +37,8 @@ int Form1::Run() {
 }
 
 std::optional<int> Form1::Start() {
-  // No trap yet: a data file that cannot be read is reported by the plain
-  // error box, before any window is shown.
+  // No trap yet: any failure here, a data file that cannot be read above all,
+  // is reported by the plain error box, before any window is shown.
   try {
     device_.Randomize();
     g_.DataPath = DataPathFor(programFolder_);
@@ -46,7 +46,7 @@ std::optional<int> Form1::Start() {
     LoadQuestionBank(g_);
     LoadRanking(g_);
     for (Spark& spark : g_.SparkPool) spark.live = kFalse;
-  } catch (const DataFileError& e) {
+  } catch (const std::exception& e) {
     device_.ReportError(e.what());
     return 1;
   }

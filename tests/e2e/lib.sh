@@ -16,6 +16,7 @@
 # Environment (set by tests/e2e/CMakeLists.txt for ctest):
 #   TAVRIN_PROGRAM_DIR  the built program folder (the program and its data/)
 #   TAVRIN_E2E_CLOSE    the helper that asks a window to close
+#   E2E_KEEP_FAILED     optional: a folder where a failing scenario keeps its screen
 #
 # Functions that print (window ids, pixels) are meant for $(...); a failure
 # inside one ends the scenario through set -e. Every scenario runs on copies
@@ -43,6 +44,12 @@ e2e_log() { echo "e2e: $*" >&2; }
 # Fails the scenario, showing what the program wrote.
 e2e_fail() {
   echo "FAIL: $*" >&2
+  # E2E_KEEP_FAILED=FOLDER keeps the screen at the failure, for a look later.
+  if [[ -n "${E2E_KEEP_FAILED:-}" && -n "${DISPLAY:-}" ]]; then
+    local kept
+    kept="$E2E_KEEP_FAILED/$(basename "$0" .sh)-$(date +%s%N).png"
+    import -window root "$kept" 2>/dev/null && echo "screen kept in $kept" >&2
+  fi
   if [[ -n "$E2E_TMP" && -f "$E2E_TMP/program.err" ]]; then
     echo "--- program's standard error:" >&2
     tail -n 40 "$E2E_TMP/program.err" >&2
@@ -54,6 +61,9 @@ e2e_init() {
   local tool
   for tool in Xvfb xdotool xwininfo xprop import convert; do
     if ! command -v "$tool" >/dev/null 2>&1; then
+      # CI installs every tool through scripts/install-deps.sh: a missing
+      # one there is a failure, not a reason to skip.
+      [[ -n "${CI:-}" ]] && e2e_fail "$tool is not installed"
       e2e_log "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
       exit "$E2E_SKIP"
     fi
@@ -255,3 +265,314 @@ e2e_expect_exit() {
 
 # e2e_mtime FILE: modification time in nanoseconds.
 e2e_mtime() { stat -c '%.9Y' "$1" | tr -d '.'; }
+
+# ---- Boxes of pixels ----------------------------------------------------------
+# A colour test is either "R G B" (that exact colour) or an awk expression in
+# r, g and b, such as "r == g && b == 0". Large text shows its colour exactly
+# inside its strokes (the game scales without smoothing) and darker at the
+# edges, so a test looks for one pixel of the colour somewhere in a small box.
+# Without a screenshot, the box alone is taken from the screen at once, which
+# is much quicker than a whole screenshot: polling loops do that.
+
+e2e_colour_test() {
+  if [[ "$1" =~ ^([0-9]+)\ ([0-9]+)\ ([0-9]+)$ ]]; then
+    echo "r == ${BASH_REMATCH[1]} && g == ${BASH_REMATCH[2]} && b == ${BASH_REMATCH[3]}"
+  else
+    echo "$1"
+  fi
+}
+
+# e2e_box_rgb X0 Y0 X1 Y1 [SCREENSHOT]: the screen pixels over the game box
+# from (X0, Y0) to (X1, Y1), one "GX GY R G B" line each, GX GY in game pixels;
+# from the screenshot, or from the screen now.
+e2e_box_rgb() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 file=${5:-} sx0 sy0 sx1 sy1
+  read -r sx0 sy0 < <(e2e_screen_point "$x0" "$y0")
+  read -r sx1 sy1 < <(e2e_screen_point "$x1" "$y1")
+  local w=$((sx1 - sx0 + 1)) h=$((sy1 - sy0 + 1))
+  {
+    if [[ -n "$file" ]]; then
+      convert "$file" -crop "${w}x${h}+${sx0}+${sy0}" +repage -depth 8 rgb:-
+    else
+      import -window root -crop "${w}x${h}+${sx0}+${sy0}" -depth 8 rgb:-
+    fi
+  } | od -An -v -tu1 -w3 |
+    awk -v w="$w" -v sx0="$sx0" -v sy0="$sy0" -v sw="$E2E_SCREEN_W" -v sh="$E2E_SCREEN_H" '
+      BEGIN { s = (sw / 640 < sh / 480) ? sw / 640 : sh / 480
+              ox = int((sw - 640 * s) / 2); oy = int((sh - 480 * s) / 2) }
+      { i = NR - 1
+        printf "%d %d %s %s %s\n", int((sx0 + i % w - ox) / s), int((sy0 + int(i / w) - oy) / s), $1, $2, $3 }'
+}
+
+# e2e_grab X0 Y0 X1 Y1 [FILE]: takes only the game box from the screen, into
+# a file that keeps the box's place on the screen: the box functions read it
+# as a screenshot for boxes inside it. Much quicker than e2e_screenshot.
+# Prints the file name.
+e2e_grab() {
+  local file=${5:-"$E2E_TMP/grab-$(date +%s%N).miff"} sx0 sy0 sx1 sy1
+  read -r sx0 sy0 < <(e2e_screen_point "$1" "$2")
+  read -r sx1 sy1 < <(e2e_screen_point "$3" "$4")
+  import -window root -crop "$((sx1 - sx0 + 1))x$((sy1 - sy0 + 1))+${sx0}+${sy0}" "$file"
+  echo "$file"
+}
+
+# e2e_box_find X0 Y0 X1 Y1 TEST [SCREENSHOT]: prints "GX GY R G B" of the first
+# pixel of the box that passes the colour test; fails (status 1, no output)
+# when none does. Meant for if and $(...).
+e2e_box_find() {
+  local test
+  test=$(e2e_colour_test "$5")
+  # awk reads to the end: stopping early would break the pipe.
+  e2e_box_rgb "$1" "$2" "$3" "$4" "${6:-}" |
+    awk "!found { r = \$3; g = \$4; b = \$5; if ($test) { print; found = 1 } } END { exit !found }"
+}
+
+# e2e_box_colours X0 Y0 X1 Y1 [SCREENSHOT]: the box's five commonest colours
+# with their pixel counts, for failure messages.
+e2e_box_colours() {
+  e2e_box_rgb "$@" | awk '{ n[$3 " " $4 " " $5]++ } END { for (c in n) print n[c], c }' |
+    sort -rn | head -n 5 | awk '{ printf "%s(%s,%s,%s)x%s", sep, $2, $3, $4, $1; sep = " " }'
+}
+
+# e2e_expect_box X0 Y0 X1 Y1 TEST WHAT [SCREENSHOT]: some pixel of the box
+# passes the test.
+e2e_expect_box() {
+  e2e_box_find "$1" "$2" "$3" "$4" "$5" "${7:-}" >/dev/null ||
+    e2e_fail "no $6 in the box ($1,$2)-($3,$4); its commonest colours: $(e2e_box_colours "$1" "$2" "$3" "$4" "${7:-}")"
+}
+
+# e2e_expect_no_box X0 Y0 X1 Y1 TEST WHAT [SCREENSHOT]: no pixel of the box
+# passes the test.
+e2e_expect_no_box() {
+  local hit
+  if hit=$(e2e_box_find "$1" "$2" "$3" "$4" "$5" "${7:-}"); then
+    e2e_fail "$6 in the box ($1,$2)-($3,$4): game pixel and colour $hit"
+  fi
+}
+
+e2e_now_ms() { date +%s%3N; }
+
+# e2e_sleep_until MS: sleeps until the e2e_now_ms clock reads MS.
+e2e_sleep_until() {
+  local left=$(($1 - $(e2e_now_ms)))
+  ((left <= 0)) || sleep "$(awk -v ms="$left" 'BEGIN { printf "%.3f", ms / 1000 }')"
+}
+
+# e2e_poll_box X0 Y0 X1 Y1 TEST SECONDS [gone]: looks at the box on the screen
+# again and again until a pixel passes the test (with "gone": until none
+# does); prints the pixel found ("GX GY R G B"; nothing for "gone"). Status 1
+# when the time runs out, 2 when the program has ended. SECONDS may be
+# fractional; the box is looked at at least once.
+e2e_poll_box() {
+  local want=found hit
+  [[ "${7:-}" == gone ]] && want=gone
+  local deadline=$(($(e2e_now_ms) + $(awk -v s="$6" 'BEGIN { printf "%d", s * 1000 }')))
+  while :; do
+    if [[ -n "$E2E_APP_PID" ]] && ! e2e_program_running; then return 2; fi
+    if hit=$(e2e_box_find "$1" "$2" "$3" "$4" "$5"); then
+      [[ $want == found ]] && { echo "$hit"; return 0; }
+    else
+      [[ $want == gone ]] && return 0
+    fi
+    (($(e2e_now_ms) < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+# e2e_wait_box X0 Y0 X1 Y1 TEST WHAT [SECONDS]: waits until the screen shows a
+# pixel passing the test in the box; prints it ("GX GY R G B").
+e2e_wait_box() {
+  local limit=${7:-10} hit status=0
+  hit=$(e2e_poll_box "$1" "$2" "$3" "$4" "$5" "$limit") || status=$?
+  ((status == 0)) && { echo "$hit"; return 0; }
+  ((status == 2)) && e2e_fail "the program ended while waiting for $6"
+  e2e_fail "no $6 in the box ($1,$2)-($3,$4) within $limit s; its commonest colours now: $(e2e_box_colours "$1" "$2" "$3" "$4")"
+}
+
+# e2e_wait_box_gone X0 Y0 X1 Y1 TEST WHAT [SECONDS]: waits until no pixel of
+# the box passes the test.
+e2e_wait_box_gone() {
+  local limit=${7:-10} status=0
+  e2e_poll_box "$1" "$2" "$3" "$4" "$5" "$limit" gone || status=$?
+  ((status == 0)) && return 0
+  ((status == 2)) && e2e_fail "the program ended while waiting for $6 to go"
+  e2e_fail "$6 still in the box ($1,$2)-($3,$4) after $limit s"
+}
+
+# ---- Message boxes, standard error, signals, banks ----------------------------
+
+# e2e_wait_dialog NAME [SECONDS]: waits for a mapped message box (a window of
+# type DIALOG) named NAME, such as the error box captioned like the game
+# window; prints its id.
+e2e_wait_dialog() {
+  local name=$1 limit=${2:-20}
+  local deadline=$((SECONDS + limit)) id
+  while ((SECONDS < deadline)); do
+    for id in $(e2e_windows "$name"); do
+      if [[ $(e2e_window_type "$id") == DIALOG ]] &&
+        xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; then
+        echo "$id"
+        return 0
+      fi
+    done
+    if [[ -n "$E2E_APP_PID" ]] && ! e2e_program_running; then
+      e2e_fail "the program ended before a message box named \"$name\" came up"
+    fi
+    sleep 0.05
+  done
+  e2e_fail "no message box named \"$name\" within $limit s"
+}
+
+# e2e_wait_window_gone ID [SECONDS]
+e2e_wait_window_gone() {
+  local limit=${2:-10}
+  local deadline=$((SECONDS + limit))
+  while xwininfo -id "$1" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || e2e_fail "window $1 is still there after $limit s"
+    sleep 0.05
+  done
+}
+
+# e2e_stderr_count PATTERN: how many lines of the program's standard error so
+# far match the extended regular expression.
+e2e_stderr_count() {
+  grep -cE -- "$1" "$E2E_TMP/program.err" || true
+}
+
+# e2e_expect_stderr PATTERN [COUNT]: the program's standard error has a line
+# matching the pattern (exactly COUNT such lines when given).
+e2e_expect_stderr() {
+  local got
+  got=$(e2e_stderr_count "$1")
+  if [[ -n "${2:-}" ]]; then
+    [[ "$got" == "$2" ]] || e2e_fail "standard error has $got lines matching \"$1\", expected $2"
+  else
+    ((got > 0)) || e2e_fail "standard error has no line matching \"$1\""
+  fi
+}
+
+# e2e_kill_program SIGNAL: sends the signal and collects the exit status into
+# E2E_EXIT_STATUS (128 + the signal's number for a killed program). Not in $(...).
+e2e_kill_program() {
+  kill -s "$1" "$E2E_APP_PID" || e2e_fail "the program was not running to receive $1"
+  E2E_EXIT_STATUS=0
+  wait "$E2E_APP_PID" || E2E_EXIT_STATUS=$?
+  E2E_APP_PID=""
+}
+
+# e2e_use_bank FILE: the question bank written as UTF-8 with LF line ends,
+# stored in the copy's data folder as the game reads it: CP932 with CR LF.
+e2e_use_bank() {
+  sed 's/$/\r/' "$1" | iconv -f UTF-8 -t CP932 >"$E2E_DATA/mondai.txt" ||
+    e2e_fail "cannot convert the bank $1 to CP932"
+}
+
+# ---- Playing ------------------------------------------------------------------
+# Places of the 640x480 screen that tell the game's states apart. Text sizes
+# are points at 96 dpi, so a size-24 line is 32 pixels high.
+
+E2E_WHITE="255 255 255"
+E2E_YELLOW="255 255 0"
+
+# e2e_wait_title [SECONDS]: the title's menu, yellow "練習モード" at (200, 280).
+e2e_wait_title() {
+  e2e_wait_box 200 280 320 310 "$E2E_YELLOW" "the title's yellow menu" "${1:-20}"
+}
+
+# e2e_choose_menu WIN ENTRY: on the title with the cursor on the first entry
+# (as at start-up), moves it to ENTRY (0 practice, 1 ten questions,
+# 2 twenty questions, 3 rankings), sees the white arrow there, presses Enter.
+e2e_choose_menu() {
+  local win=$1 entry=$2 i y
+  for ((i = 0; i < entry; i++)); do e2e_key "$win" Down; done
+  y=$((280 + 40 * entry))
+  e2e_wait_box 160 "$y" 190 $((y + 30)) "$E2E_WHITE" "the menu arrow at entry $entry" 5 >/dev/null
+  e2e_key "$win" Return
+}
+
+# e2e_enter_name WIN NAME: on name entry (with no name from an earlier game),
+# types the name, sees it at (240, 140) and confirms it with Enter; returns
+# once the game intro has replaced the prompt "Type your name !".
+e2e_enter_name() {
+  local win=$1 name=$2
+  e2e_wait_box 195 60 400 90 "$E2E_WHITE" "the name prompt" >/dev/null
+  e2e_type "$win" "$name"
+  e2e_wait_box 240 140 $((240 + 16 * ${#name})) 170 "$E2E_WHITE" "the typed name" 5 >/dev/null
+  e2e_key "$win" Return
+  e2e_wait_box_gone 195 60 400 90 "$E2E_WHITE" "the name prompt" 5 >/dev/null
+}
+
+# e2e_wait_typing [SECONDS]: waits until a line is open for typing: the
+# question-number label "問題番号" at (0, 36) is drawn in Typing frames only.
+e2e_wait_typing() {
+  e2e_wait_box 0 40 100 64 "$E2E_WHITE" "the question-number label of the typing screen" "${1:-10}"
+}
+
+# e2e_wait_line_taken [SECONDS]: waits until the typing screen has gone (the
+# completed line led to the next question or to the game's end).
+e2e_wait_line_taken() {
+  e2e_wait_box_gone 0 40 100 64 "$E2E_WHITE" "the question-number label" "${1:-5}"
+}
+
+# e2e_next_line_due MS: for a line whose typing began at MS, a time before
+# which the next line cannot open: it opens more than 2 s after the completing
+# key (the genre and the question show for more than a second each), and
+# looking at the screen before then would only load the machine.
+e2e_next_line_due() { echo $(($1 + 1800)); }
+
+# e2e_play_lines WIN COUNT LINE: types LINE at each of the next COUNT questions.
+e2e_play_lines() {
+  local i typed
+  for ((i = 1; i <= $2; i++)); do
+    e2e_wait_typing >/dev/null
+    typed=$(e2e_now_ms)
+    e2e_type "$1" "$3"
+    e2e_wait_line_taken >/dev/null
+    ((i == $2)) || e2e_sleep_until "$(e2e_next_line_due "$typed")"
+  done
+}
+
+# e2e_wait_result [SECONDS]: the result screen, white "FINISH!" at (210, 200)
+# in size 50.
+e2e_wait_result() {
+  e2e_wait_box 210 200 420 260 "$E2E_WHITE" "the result's white \"FINISH!\"" "${1:-10}"
+}
+
+# e2e_wait_ranking [SECONDS]: a ranking screen, its white heading at (52, 30)
+# in size 50.
+e2e_wait_ranking() {
+  e2e_wait_box 52 30 452 90 "$E2E_WHITE" "the ranking's white heading" "${1:-10}"
+}
+
+# e2e_play_to_result WIN ENTRY NAME LINE: from the title at start-up, plays the
+# game of the menu entry (0 practice, 1 ten, 2 twenty questions) under NAME,
+# typing LINE at every question (a bank whose every romaji line is LINE), and
+# waits for the result screen.
+e2e_play_to_result() {
+  local lengths=(5 10 20)
+  e2e_choose_menu "$1" "$2"
+  e2e_enter_name "$1" "$3"
+  e2e_play_lines "$1" "${lengths[$2]}" "$4"
+  e2e_wait_result >/dev/null
+}
+
+# ---- The ranking file ---------------------------------------------------------
+
+# e2e_expect_rank_file FILE: the file has the ranking file's shape: 41 lines,
+# each ending in CR LF, the first "B", 40 commas, and CP932 text.
+e2e_expect_rank_file() {
+  local file=$1 lines crlf commas
+  lines=$(wc -l <"$file")
+  crlf=$(grep -c $'\r$' "$file" || true)
+  commas=$(tr -cd ',' <"$file" | wc -c)
+  [[ $lines == 41 && $crlf == 41 ]] || e2e_fail "$file has $lines lines, $crlf ending in CR LF; expected 41 and 41"
+  [[ $(tail -c 2 "$file" | od -An -c | tr -d ' ') == '\r\n' ]] || e2e_fail "$file does not end in CR LF"
+  [[ $commas == 40 ]] || e2e_fail "$file has $commas commas, expected 40"
+  [[ $(head -n 1 "$file") == $'B\r' ]] || e2e_fail "the first line of $file is not B"
+  iconv -f CP932 -t UTF-8 "$file" >/dev/null 2>&1 || e2e_fail "$file is not CP932 text"
+}
+
+# e2e_rank_line FILE N: line N of the ranking file, decoded, without its CR.
+e2e_rank_line() {
+  iconv -f CP932 -t UTF-8 "$1" | sed -n "${2}p" | tr -d '\r'
+}

@@ -271,7 +271,8 @@ struct EdgeCase {
 };
 
 TEST_F(SparksTest, SparksDieOnlyPastTheEdgesAndAreDrawnOnceMore) {
-  // vy -0.2 cancels the frame's gravity exactly.
+  // vy -0.2 cancels the frame's gravity to within 3e-9, far below a step of
+  // the single-precision y at these heights.
   const EdgeCase cases[] = {
       {"on the bottom edge", 300, 480, 0, -0.2f, true, 300, 480},
       {"past the bottom edge", 300, 480, 0, 0, false, 300, 480},
@@ -303,6 +304,17 @@ TEST_F(SparksTest, SparksDieOnlyPastTheEdgesAndAreDrawnOnceMore) {
       EXPECT_TRUE(fresh.Drawn(1).empty()) << "a dead spark is not drawn again";
     }
   }
+}
+
+// The gravity 0.2 is the double nearest 0.2, added in double precision and
+// the sum stored in the single-precision field. In single precision the
+// sums below would be -0.25999999 and exactly 0.
+TEST_F(SparksTest, GravityIsAddedInDoublePrecision) {
+  Slot(0) = LiveSpark(300, 200, 0, -0.46f);
+  Slot(1) = LiveSpark(300, 200, 0, -0.2f);
+  Frame();
+  EXPECT_EQ(Slot(0).vy, -0x1.0a3d72p-2f);  // -0.26000002
+  EXPECT_EQ(Slot(1).vy, -0x1.99999ap-29f);  // -0.2f + 0.2: -2.98e-9
 }
 
 TEST_F(SparksTest, PositionsAreRoundedHalfToEven) {

@@ -84,6 +84,16 @@ TEST_F(WarpTest, DotsSpeedUpByFourPerCentAFrame) {
   EXPECT_NEAR(Dot(0).y, y, 1e-3);
 }
 
+// 1.04 is the double nearest 1.04: the product is taken in double precision
+// and stored in the single-precision field (single precision gives 0.103999995).
+TEST_F(WarpTest, SpeedUpIsTakenInDoublePrecision) {
+  Dot(0) = LiveDot(320, 240, 0.1f, -0.1f);
+  QueueNoRevival();
+  Frame();
+  EXPECT_EQ(Dot(0).vx, 0x1.a9fbe8p-4f);  // 0.104000002
+  EXPECT_EQ(Dot(0).vy, -0x1.a9fbe8p-4f);
+}
+
 TEST_F(WarpTest, DotsDieOnlyPastTheEdgesAndAreDrawnOnceMore) {
   struct Case {
     const char* name;

@@ -118,6 +118,15 @@ TEST_F(JudgeInGame, DarkeningStopsAtZero) {
   EXPECT_EQ(g.GenreColor.b, 0);
 }
 
+// floor(20u) of the exact product: u = 0.94999999 gives 18, although 20u
+// taken in single precision rounds up to 19.
+TEST_F(JudgeInGame, DarkeningTakesTheExactProduct) {
+  g.GameLength = 5;
+  dev.QueueRandom({0x1.e66666p-1f, 0.0f, 0.0f});
+  JudgeKeystroke(g, U'h');
+  EXPECT_EQ(g.GenreColor.r, 128 - 18);
+}
+
 TEST_F(JudgeInGame, BurstSizeFollowsTheGameLength) {
   for (int length : {5, 10, 20}) {
     g.GameLength = length;

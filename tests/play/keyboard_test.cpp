@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "datafiles/ranking.h"
 #include "play/keyboard.h"
 #include "play_driver.h"
 
@@ -98,9 +99,39 @@ TEST_F(Keys, NameEntryRefusesWhatTheRankingFileCannotStore) {
   h.dev.KeyPress(U'😀');
   h.dev.KeyPress(U'한');
   h.dev.KeyPress(27);
+  // Code page 932 has a form for these, but it reads back as another
+  // character (～ － ∥ ― ￠ ￡ ￢ \ ~): the name would change in the ranking file.
+  for (char32_t c : U"〜−‖—¢£¬¥‾") {
+    if (c != 0) h.dev.KeyPress(c);
+  }
   d.Frame();
   EXPECT_EQ(d.g().PlayerName, U"");
   EXPECT_EQ(SoundsSince(before).size(), 0u);
+  h.dev.Type("～－∥―￠");  // their own forms are kept exactly
+  d.Frame();
+  EXPECT_EQ(d.g().PlayerName, U"～－∥―￠");
+}
+
+// Every name without a comma that name entry lets through is read back from
+// the ranking file exactly as it was typed (a comma comes back full-width).
+TEST_F(Keys, EveryAcceptedNameCharacterComesBackFromTheRankingFile) {
+  d.ChooseMenu(1);
+  GameState& g = d.g();
+  std::u32string accepted;
+  for (char32_t c = 0x20; c < 0x10000; ++c) {
+    if ((c >= 0xD800 && c < 0xE000) || c == U',') continue;
+    g.PlayerName.clear();
+    KeyPress(g, c);
+    if (!g.PlayerName.empty()) accepted += c;
+  }
+  ASSERT_GT(accepted.size(), 7000u);
+  for (std::size_t at = 0; at < accepted.size(); at += 10) {
+    g.Rank10Speed[0].name = accepted.substr(at, 10);
+    GameState again;
+    LoadRankingBytes(again, RankingFileBytes(g), "rank.txt");
+    ASSERT_EQ(again.Rank10Speed[0].name, g.Rank10Speed[0].name)
+        << "name " << ToUtf8(g.Rank10Speed[0].name);
+  }
 }
 
 TEST_F(Keys, EscapeOnNameEntryRestartsTheTitleTune) {

@@ -95,6 +95,20 @@ TEST_P(MissingDataFile, IsReportedBeforeAnyWindow) {
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, MissingDataFile, ::testing::Values("mondai.txt", "rank.txt"));
 
+// Before the music start-up no trap is armed: any failure there, not only a
+// data file, is the plain error box, and no window is shown.
+TEST(StartUp, AFailureBeforeTheMusicIsTheErrorBox) {
+  GameHarness h;
+  h.dev.FailNext(Op::Randomize);
+  EXPECT_EQ(h.Start(), 1);
+  auto errors = h.dev.CallsOf(Op::ReportError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].detail.find("Randomize"), std::string::npos) << errors[0].detail;
+  EXPECT_TRUE(h.dev.CallsOf(Op::ShowWarning).empty());
+  EXPECT_TRUE(h.dev.CallsOf(Op::CreateMusicPerformance).empty());
+  EXPECT_TRUE(h.dev.CallsOf(Op::ShowWindow).empty());
+}
+
 TEST(StartUp, NoDataFolderIsReportedAsTheBank) {
   GameHarness h;
   h.folder.Remove("");

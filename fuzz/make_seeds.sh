@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Writes the committed seed corpora under fuzz/corpus/. Run it again only to
+# change the seeds; the fuzzers themselves never write there.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+corpus=corpus
+rm -rf "$corpus"
+mkdir -p "$corpus/question_bank" "$corpus/ranking" "$corpus/keys"
+
+# UTF-8 lines (one argument each) as CP932 text with CR LF after each line.
+cp932_lines() {
+  local line
+  for line in "$@"; do printf '%s\r\n' "$line"; done | iconv -f UTF-8 -t CP932
+}
+
+# ---- Question bank -----------------------------------------------------------
+qb=$corpus/question_bank
+cp ../data/mondai.txt "$qb/shipped_bank"
+cp932_lines "12345" "題名の八文字です" "" "ジャンル" "問題の文" "romaji" >"$qb/worked_example"
+cp932_lines "12345" "題名の八文字です" "" "ジャンル" "問題の文" >"$qb/no_final_line_break"
+printf 'romaji' >>"$qb/no_final_line_break"
+printf 'header\ntitle\n\ngenre\nquestion\nromaji\n' >"$qb/lf_line_ends"
+printf 'header\rtitle\r\rgenre\rquestion\rromaji\r' >"$qb/cr_line_ends_with_an_empty_line"
+cp932_lines "x" "title" "" "g" "q" "r" >"$qb/one_character_first_line"
+cp932_lines "header" "$(printf 'T%.0s' $(seq 253))" "" "g" "q" "r" >"$qb/title_of_253"
+cp932_lines "＼～①ｶﾀｶﾅ" "円記号\\とチルダ~" "" "記号" "①②③" "~\\" >"$qb/backslash_tilde_circled"
+{
+  cp932_lines "header" "千の手前" ""
+  for ((i = 1; i <= 998; i++)); do printf 'g\r\nq\r\nr\r\n'; done
+} >"$qb/999_records"
+cp932_lines "header" "title" "" "g" "q" "r" | iconv -f CP932 -t UTF-16 >"$qb/utf16"
+
+# ---- Ranking file ------------------------------------------------------------
+rk=$corpus/ranking
+ranking() {  # 40 cells, as UTF-8 arguments; missing ones are empty
+  local cells=("$@") i
+  {
+    printf 'B\r\n'
+    for ((i = 0; i < 40; i++)); do printf '%s,\r\n' "${cells[i]:-}"; done
+  } | iconv -f UTF-8 -t CP932
+}
+ranking >"$rk/empty"
+ranking "たろう" "98.70" "はなこ" "120.0" "yuki" "12abc" "ゆき" " 1 2.5" \
+  "二位" "1E+20" "全角，読点" ".5" "" "-5" "ｶﾅ" "1e-310" >"$rk/filled"
+{ ranking "たろう" "300"; printf 'extra line\r\n'; } >"$rk/lines_after_the_last_cell"
+ranking | head -c -2 >"$rk/no_final_line_break"
+ranking | tr -d '\r' >"$rk/lf_line_ends"
+{ printf 'B\r\n'; for ((i = 0; i < 39; i++)); do printf ',\r\n'; done; } >"$rk/39_commas"
+
+# ---- Key scripts ---------------------------------------------------------------
+# Operation numbers of fuzz_keys.cpp.
+DownEnter=0 DownEscape=1 DownUp=2 DownDown=3 DownOther=4 CharEnter=5 CharBackspace=6
+CharEscape=7 CharAscii=8 CharKana=9 CharOdd=10 CharExpected=11 RestOfLine=12 EnterKey=13
+EscapeKey=14 Frames=15 ManyFrames=16 Advance=17 ClockJump=18 Close=19
+
+bytes() { local b; for b in "$@"; do printf "\\x$(printf '%02x' "$b")"; done; }
+ascii() { printf '%d' "'$1"; }
+
+name() {  # types a name and confirms it after the 20 ms wait
+  local c
+  for c in $(echo "$1" | fold -w1); do bytes $CharAscii "$(ascii "$c")"; done
+  bytes $Frames 1 $EnterKey $Frames 0
+}
+intro() { bytes $ManyFrames 24; }        # 100 frames: past the game intro
+question() { bytes $ManyFrames 32 $RestOfLine $Frames 0; }  # phases, then the line
+questions() { local i; for ((i = 0; i < $1; i++)); do question; done; }
+
+ks=$corpus/keys
+{ bytes $EnterKey $Frames 0; name p; intro; questions 5; bytes $ManyFrames 4 $EnterKey $Frames 0 $EscapeKey $Frames 0; } >"$ks/practice_game"
+{
+  bytes $DownDown $Frames 0 $EnterKey $Frames 0; name taro; intro; questions 10
+  bytes $Frames 3 $EnterKey $Frames 0 $DownDown $Frames 0 $DownUp $Frames 0 $EscapeKey $Frames 0 $Close $Frames 0
+} >"$ks/ten_question_game"
+{
+  # − (U+2212) in the name, stored by code page 932 as the bytes of －.
+  bytes $DownDown $Frames 0 $EnterKey $Frames 0 $CharOdd 15; name taro; intro; questions 10
+  bytes $Frames 3 $EnterKey $Frames 0 $EscapeKey $Frames 0 $EscapeKey $Frames 0
+} >"$ks/look_alike_in_a_saved_name"
+{
+  bytes $DownUp $DownUp $Frames 0 $EnterKey $Frames 0; name yuki; intro
+  for ((q = 0; q < 20; q++)); do
+    bytes $ManyFrames 32 $CharAscii "$(ascii q)" $Frames 0 $CharExpected $CharExpected $Frames 0 $RestOfLine $Frames 0
+  done
+  bytes $Frames 3 $EnterKey $Frames 0 $DownUp $Frames 0 $EscapeKey $Frames 0
+} >"$ks/twenty_question_game_with_misses"
+{
+  bytes $DownUp $Frames 0 $DownUp $Frames 0 $DownDown $DownDown $DownDown $DownDown $DownDown $Frames 0
+  bytes $DownUp $DownUp $Frames 0 $EnterKey $Frames 0 $DownDown $Frames 2 $DownUp $Frames 7 $EscapeKey $Frames 0
+  bytes $DownDown $Frames 0 $EnterKey $Frames 0
+  for b in 0 1 2 3 4 5 6 7 8 9 10 11 12 13; do bytes $CharOdd $b; done
+  bytes $Frames 0 $CharBackspace $CharBackspace $CharKana 10 $CharKana 41 $Frames 0
+  bytes $Advance 200 $EnterKey $Frames 0 $EscapeKey $Frames 0 $DownOther 65 $DownOther 8 $Frames 0 $Close $Frames 0
+} >"$ks/menu_rankings_and_odd_names"
+{
+  bytes $ClockJump 1 $Frames 0 $DownDown $Frames 0 $EnterKey $Frames 0; name wrap; intro; questions 10
+  bytes $EnterKey $Frames 0 $EscapeKey $Frames 0 $EscapeKey $Frames 0
+} >"$ks/game_across_the_clock_wrap"
+{
+  bytes $EnterKey $Frames 0; name jump; intro
+  bytes $ManyFrames 32 $CharExpected $Frames 0 $ClockJump 4 $Frames 0 $ClockJump 2 $Frames 0
+  bytes $ClockJump 67 $Frames 5 $Advance 255 $Frames 0 $RestOfLine $Frames 0
+  bytes $ClockJump 3 $Frames 0 $ManyFrames 255 $Advance 250 $Frames 7 $RestOfLine $Frames 0
+  bytes $EscapeKey $Frames 0 $EscapeKey $Frames 0
+} >"$ks/clock_jumps_while_typing"
+{
+  bytes $EnterKey $Frames 0; name kana; intro
+  for ((q = 0; q < 5; q++)); do
+    bytes $ManyFrames 32 $CharKana 10 $CharKana 41 $CharEnter $CharBackspace $CharEscape $RestOfLine $Frames 0
+  done
+  bytes $EnterKey $Frames 0 $EscapeKey $Frames 0
+} >"$ks/kana_and_control_characters_while_typing"
