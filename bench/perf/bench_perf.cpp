@@ -17,9 +17,6 @@
 // Besides readable lines, every figure is printed as "RESULT key value" for
 // run.sh to gather. No figure is checked against anything: this reports.
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -57,14 +54,6 @@ double ClockMs(clockid_t clock) {
   timespec t{};
   clock_gettime(clock, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// System (kernel) time of this thread so far: what thread CPU spends outside
-// the program's own instructions (X requests, waking the renderer's threads).
-double ThreadSystemMs() {
-  rusage u{};
-  getrusage(RUSAGE_THREAD, &u);
-  return u.ru_stime.tv_sec * 1e3 + u.ru_stime.tv_usec / 1e3;
 }
 
 double Median(std::vector<double> v) {
@@ -294,14 +283,12 @@ void Frames(int frames, const std::vector<std::string>& backends) {
   for (const std::string& backend : backends) {
     std::printf("CPU per frame on %s, %d frames a state; first = the frame that enters it\n",
                 backend.c_str(), frames);
-    std::printf("  %-15s %9s %9s %9s %9s %11s %9s\n", "state", "first", "mean", "max", "in kernel",
-                "process", "wall");
-    std::printf("  %-15s %9s %9s %9s %9s %11s %9s\n", "", "thread ms", "thread ms", "thread ms",
-                "(thread)", "mean ms", "mean ms");
+    std::printf("  %-15s %9s %9s %9s %11s %9s\n", "state", "first", "mean", "max", "process", "wall");
+    std::printf("  %-15s %9s %9s %9s %11s %9s\n", "", "thread ms", "thread ms", "thread ms",
+                "mean ms", "mean ms");
     OnBackend(backend, copy, [&](Tour& tour) -> Measurer {
       return [&tour, backend](const std::string& state, int n, const std::function<void(int)>& before) {
         std::vector<Sample> samples;
-        const double sys0 = ThreadSystemMs();
         for (int i = 0; i < n; ++i) {
           before(i);
           const double t0 = ClockMs(CLOCK_THREAD_CPUTIME_ID), p0 = ClockMs(CLOCK_PROCESS_CPUTIME_ID),
@@ -310,9 +297,7 @@ void Frames(int frames, const std::vector<std::string>& backends) {
           samples.push_back({ClockMs(CLOCK_THREAD_CPUTIME_ID) - t0,
                              ClockMs(CLOCK_PROCESS_CPUTIME_ID) - p0, NowMs() - w0});
         }
-        const double systemMs = ThreadSystemMs() - sys0;
-        double thread = 0, process = 0, wall = 0, worst = 0, all = 0;
-        for (const Sample& sample : samples) all += sample.threadMs;
+        double thread = 0, process = 0, wall = 0, worst = 0;
         for (std::size_t i = 1; i < samples.size(); ++i) {
           thread += samples[i].threadMs;
           process += samples[i].processMs;
@@ -320,15 +305,13 @@ void Frames(int frames, const std::vector<std::string>& backends) {
           worst = std::max(worst, samples[i].threadMs);
         }
         const double steady = static_cast<double>(samples.size() - 1);
-        const double kernel = all > 0 ? 100 * systemMs / all : 0;
-        std::printf("  %-15s %9.4f %9.4f %9.4f %7.0f %% %11.4f %9.3f\n", state.c_str(), samples[0].threadMs,
-                    thread / steady, worst, kernel, process / steady, wall / steady);
+        std::printf("  %-15s %9.4f %9.4f %9.4f %11.4f %9.3f\n", state.c_str(), samples[0].threadMs,
+                    thread / steady, worst, process / steady, wall / steady);
         const std::string key = "frame." + backend + "." + state + ".";
         Result(key + "first_thread_ms", samples[0].threadMs);
         Result(key + "thread_ms", thread / steady);
         Result(key + "max_thread_ms", worst);
         Result(key + "process_ms", process / steady);
-        Result(key + "thread_kernel_percent", kernel);
       };
     }, frames);
     std::printf("\n");

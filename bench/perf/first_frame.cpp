@@ -10,17 +10,17 @@
 //
 // --save keeps what the first run took for its first frame.
 //
-// Prints each run, then "RESULT NAME.mapped_ms ..." and "RESULT
-// NAME.first_frame_ms ..." (medians) and NAME.first_frame_fastest_ms (on a
-// busy machine the fastest run is the least disturbed) for bench/perf/run.sh. A window is
-// read back (XGetImage) only when the DAMAGE extension reports drawing in it.
+// Prints each run, then for bench/perf/run.sh "RESULT NAME.mapped_ms ...",
+// "RESULT NAME.first_frame_ms ..." (medians) and NAME.first_frame_fastest_ms
+// (on a busy machine the fastest run is the least disturbed). A window is read
+// back (XGetImage) only when the DAMAGE extension reports drawing in it.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
-#include <sys/select.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
