@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "device/device.h"
+#include "device/utf8.h"
 
 namespace tavrin {
 
@@ -46,8 +47,6 @@ struct Call {
 
 // One line, readable in a diff: "text 12 (255,255,255) 200,460 ↑↓:選択..."
 std::string Describe(const Call& call);
-std::string ToUtf8(std::u32string_view text);
-std::u32string FromUtf8(std::string_view text);
 
 class RecordingDevice final : public Device {
  public:
