@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "device/canvas.h"
 #include "device/device.h"
 
 namespace tavrin {
@@ -34,6 +35,14 @@ int MixerVolumeFor(int hundredthsOfDb);
 // times. SDL_mixer 2.6 takes the number of plays (0 also plays once).
 int PlayCountFor(int repeats);
 
+// Whether the screen goes to the window through SDL's GPU renderer rather
+// than the CPU's own scaling onto the window surface: when a render driver is
+// named (SDL_RENDER_DRIVER), only if it is not "software"; otherwise only
+// where there is a GPU to render on (a DRI render node) and a real display.
+// Without a GPU, OpenGL is a software rasteriser that costs far more.
+bool UseGpuRenderer(const char* renderDriverHint, const char* videoDriver, bool hasRenderNode);
+bool HasRenderNode();
+
 // The IPAGothic file, asked of fontconfig once; the Debian path if that fails.
 // StartGameFontLookup asks in the background; GameFontFile waits for it.
 void StartGameFontLookup();
@@ -41,10 +50,9 @@ const std::string& GameFontFile();
 
 // ---- Glyphs ----------------------------------------------------------------
 
-// White glyphs, rendered once per font size and code point onto atlas
-// textures (one set of pages per size) and coloured by modulation when drawn.
-// A text in one colour on one page is a single batch for the renderer. Fonts
-// open on first use of a size.
+// Glyph coverage, rendered once per font size and code point and blended onto
+// the screen in any colour, so a steady frame allocates nothing. Fonts open
+// on first use of a size.
 class GlyphCache {
  public:
   GlyphCache() = default;
@@ -52,39 +60,32 @@ class GlyphCache {
   GlyphCache& operator=(const GlyphCache&) = delete;
   ~GlyphCache() { Clear(); }
 
-  void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
   // Draws text with its top-left corner at (x, y).
-  void Draw(int points, int x, int y, std::u32string_view text, SDL_Color colour);
-  // Destroys every texture and closes every font.
+  void Draw(Canvas& canvas, int points, int x, int y, std::u32string_view text, Pixel colour);
+  // Forgets every glyph and closes every font.
   void Clear();
 
   std::size_t Glyphs() const { return glyphs_; }  // glyphs with ink, all sizes
-  std::size_t Pages() const { return pages_; }    // atlas textures, all sizes
   std::size_t Fonts() const { return faces_.size(); }
+  std::size_t CoverageBytes() const { return coverageBytes_; }
 
  private:
   struct Glyph {
-    SDL_Texture* page = nullptr;  // none for glyphs without ink
-    SDL_Rect source{};            // where on the page
+    GlyphMask mask;  // empty for glyphs without ink
     int advance = 0;
   };
   struct Face {
     TTF_Font* font = nullptr;
     std::unordered_map<char32_t, Glyph> glyphs;
-    std::vector<SDL_Texture*> pages;
-    int pageSize = 0;
-    int shelfX = 0, shelfY = 0, shelfHeight = 0;  // the free place on the last page
   };
   Face& FaceFor(int points);
   const Glyph& GlyphFor(Face& face, char32_t code);
-  SDL_Rect Place(Face& face, int w, int h);
 
-  SDL_Renderer* renderer_ = nullptr;
   std::map<int, Face> faces_;
   Face* lastFace_ = nullptr;
   int lastPoints_ = 0;
   std::size_t glyphs_ = 0;
-  std::size_t pages_ = 0;
+  std::size_t coverageBytes_ = 0;
 };
 
 // ---- The backend -----------------------------------------------------------
@@ -98,9 +99,10 @@ class SdlDevice final : public Device {
 
   // ---- Read-back for tests and benchmarks --------------------------------
   // A pixel of the back buffer as drawn so far (before or after Flip).
-  Rgb PixelAt(int x, int y);
+  Rgb PixelAt(int x, int y) const;
+  const Canvas& Screen() const { return canvas_; }
   std::size_t CachedGlyphs() const { return glyphs_.Glyphs(); }
-  std::size_t GlyphPages() const { return glyphs_.Pages(); }
+  std::size_t GlyphCoverageBytes() const { return glyphs_.CoverageBytes(); }
   std::size_t OpenFonts() const { return glyphs_.Fonts(); }
   // The mixing channel an effect plays on; -1 for an unknown handle.
   int EffectChannel(EffectBuffer effect) const;
@@ -113,7 +115,10 @@ class SdlDevice final : public Device {
   std::size_t LoadedTunes() const { return tunes_.size(); }
   std::size_t ReadTunes() const;
   SDL_Window* Window() const { return window_; }
+  // The GPU renderer; none when the screen is scaled onto the window surface.
   SDL_Renderer* Renderer() const { return renderer_; }
+  // Window rows sent to the display by the last Flip.
+  RowSpan LastPresentedRows() const { return lastPresented_; }
 
   // ---- Device --------------------------------------------------------------
   void Randomize() override;
@@ -163,8 +168,9 @@ class SdlDevice final : public Device {
   void CloseAudio();
   void FreeTunes();
   void RequireBackBuffer(const char* operation) const;
-  void SetDrawColour(Rgb colour);
   void ApplyDisplayGeometry();
+  void PresentThroughRenderer(RowSpan changed);
+  void PresentOnWindowSurface(RowSpan changed);
   void Pace();
   bool MessageBoxesPossible() const;
 
@@ -177,9 +183,18 @@ class SdlDevice final : public Device {
   // Display
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* backBuffer_ = nullptr;
+  bool useRenderer_ = false;
+  SDL_Texture* screenTexture_ = nullptr;  // the screen's copy on the GPU renderer
+  bool surfacesReady_ = false;
   SDL_Rect desktop_{};  // where the switched display lies
   bool displaySwitched_ = false;
+  Canvas canvas_;  // the back buffer
+  ChangeTracker changes_;
+  WindowScaler scaler_;
+  SDL_Surface* windowSurface_ = nullptr;  // as last scaled onto
+  bool repaint_ = true;                  // the window lost its picture
+  std::vector<Pixel> staging_;           // for a window surface not 32-bit
+  RowSpan lastPresented_;
   GlyphCache glyphs_;
   int fontSize_ = 12;
   Rgb fore_{}, fill_{};

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
+
+#include <unistd.h>
 
 #include "device/sdl_backend.h"
 
@@ -17,8 +20,8 @@ namespace {
 
 constexpr int kWindowWidth = 678;
 constexpr int kWindowHeight = 546;
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+constexpr int kScreenWidth = Canvas::kWidth;
+constexpr int kScreenHeight = Canvas::kHeight;
 constexpr int kFramesPerSecond = 60;
 // Behind by more than this many frames, the pacing starts afresh rather than
 // letting the game race to catch up.
@@ -45,7 +48,7 @@ void AppendCodePoints(const char* utf8, std::vector<InputEvent>& out) {
   }
 }
 
-// The window flag the renderer will want. The OpenGL renderers otherwise
+// The window flag the GPU renderer will want. The OpenGL renderers otherwise
 // recreate the window, which gives it a new X window and its old position.
 Uint32 RendererWindowFlag() {
   const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -58,7 +61,29 @@ Uint32 RendererWindowFlag() {
   return 0;
 }
 
+bool Is32BitXrgb(const SDL_PixelFormat* format) {
+  return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
+         format->Bmask == 0x000000FFu;
+}
+
 }  // namespace
+
+bool UseGpuRenderer(const char* renderDriverHint, const char* videoDriver, bool hasRenderNode) {
+  if (renderDriverHint && *renderDriverHint) return std::strcmp(renderDriverHint, "software") != 0;
+  if (videoDriver && (std::strcmp(videoDriver, "dummy") == 0 || std::strcmp(videoDriver, "offscreen") == 0)) {
+    return false;
+  }
+  return hasRenderNode;
+}
+
+bool HasRenderNode() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 && ::access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+  }
+  return false;
+}
 
 void TranslateEvent(const SDL_Event& event, std::vector<InputEvent>& out) {
   using Kind = InputEvent::Kind;
@@ -138,6 +163,18 @@ bool SdlDevice::PollEvent(InputEvent& event) {
     nextPending_ = 0;
     SDL_Event sdlEvent;
     if (!SDL_PollEvent(&sdlEvent)) return false;
+    if (sdlEvent.type == SDL_WINDOWEVENT) {
+      switch (sdlEvent.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          repaint_ = true;  // the X server keeps no copy of the window's picture
+          break;
+        default:
+          break;
+      }
+    }
     TranslateEvent(sdlEvent, pending_);
   }
 }
@@ -173,8 +210,9 @@ void SdlDevice::ShowWindow() {
     videoStarted_ = true;
   }
   if (window_) return;
+  useRenderer_ = UseGpuRenderer(SDL_GetHint(SDL_HINT_RENDER_DRIVER), SDL_GetCurrentVideoDriver(), HasRenderNode());
   const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN;
-  const Uint32 renderer = RendererWindowFlag();
+  const Uint32 renderer = useRenderer_ ? RendererWindowFlag() : 0;
   window_ = SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                              kWindowHeight, flags | renderer);
   if (!window_ && renderer) {
@@ -212,31 +250,33 @@ void SdlDevice::ApplyDisplayGeometry() {
 
 void SdlDevice::CreateSurfaces() {
   if (!window_) throw DeviceFailure("surfaces created before the window was shown");
-  if (renderer_) return;
-  renderer_ = SDL_CreateRenderer(window_, -1,
-                                 SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                     SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (surfacesReady_) return;
+  if (useRenderer_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // A GPU that will not render leaves the window surface.
+    if (!renderer_) useRenderer_ = false;
   }
-  if (!renderer_) throw DeviceFailure(SdlError("cannot create the renderer"));
-  // Should the renderer have had to recreate the window, it is placed again.
-  ApplyDisplayGeometry();
-  if (SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) != 0) {
-    throw DeviceFailure(SdlError("cannot set the 640 x 480 screen"));
+  if (renderer_) {
+    // Should the renderer have had to recreate the window, it is placed again.
+    ApplyDisplayGeometry();
+    if (SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) != 0) {
+      throw DeviceFailure(SdlError("cannot set the 640 x 480 screen"));
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    screenTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                       kScreenWidth, kScreenHeight);
+    if (!screenTexture_) throw DeviceFailure(SdlError("cannot create the back buffer"));
+    // The screen is opaque, so its copy to the window replaces rather than blends.
+    SDL_SetTextureBlendMode(screenTexture_, SDL_BLENDMODE_NONE);
+  } else {
+    // The window surface itself, in the X server's shared memory; SDL would
+    // otherwise put an OpenGL texture behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(window_)) throw DeviceFailure(SdlError("cannot create the back buffer"));
   }
-  // The game's screen is a 640 x 480 back buffer, scaled up whole at each flip.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  backBuffer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  kScreenWidth, kScreenHeight);
-  if (!backBuffer_) throw DeviceFailure(SdlError("cannot create the back buffer"));
-  // The back buffer is opaque, so its copy to the window replaces rather than
-  // blends: without a GPU the blend is a read and a sum for every pixel.
-  SDL_SetTextureBlendMode(backBuffer_, SDL_BLENDMODE_NONE);
-  if (SDL_SetRenderTarget(renderer_, backBuffer_) != 0) {
-    throw DeviceFailure(SdlError("cannot draw on the back buffer"));
-  }
-  glyphs_.SetRenderer(renderer_);
+  surfacesReady_ = true;
+  changes_.Forget();
+  repaint_ = true;
   ClearBackBuffer();
 }
 
@@ -255,11 +295,14 @@ void SdlDevice::Release() {
   }
   glyphs_.Clear();
   if (TTF_WasInit()) TTF_Quit();
-  if (backBuffer_) SDL_DestroyTexture(backBuffer_);
-  backBuffer_ = nullptr;
+  if (screenTexture_) SDL_DestroyTexture(screenTexture_);
+  screenTexture_ = nullptr;
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
-  glyphs_.SetRenderer(nullptr);
+  surfacesReady_ = false;
+  windowSurface_ = nullptr;
+  staging_ = {};
+  changes_.Forget();
   if (window_) {
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
@@ -274,30 +317,24 @@ void SdlDevice::Release() {
 // ---- Drawing ---------------------------------------------------------------------------
 
 void SdlDevice::RequireBackBuffer(const char* operation) const {
-  if (!backBuffer_) throw DeviceFailure(std::string(operation) + " before the surfaces exist");
-}
-
-void SdlDevice::SetDrawColour(Rgb colour) {
-  SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, 255);
+  if (!surfacesReady_) throw DeviceFailure(std::string(operation) + " before the surfaces exist");
 }
 
 void SdlDevice::ClearBackBuffer() {
   RequireBackBuffer("clear");
-  SetDrawColour(Rgb{0, 0, 0});
-  if (SDL_RenderClear(renderer_) != 0) throw DeviceFailure(SdlError("cannot clear the back buffer"));
+  canvas_.Clear(PixelOf(0, 0, 0));
 }
 
 void SdlDevice::SetFontSize(int points) { fontSize_ = points; }
 
 void SdlDevice::DrawText(int x, int y, std::u32string_view text) {
   RequireBackBuffer("text");
-  glyphs_.Draw(fontSize_, x, y, text, SDL_Color{fore_.r, fore_.g, fore_.b, 255});
+  glyphs_.Draw(canvas_, fontSize_, x, y, text, PixelOf(fore_.r, fore_.g, fore_.b));
 }
 
 void SdlDevice::DrawLine(int x1, int y1, int x2, int y2) {
   RequireBackBuffer("line");
-  SetDrawColour(fore_);
-  if (SDL_RenderDrawLine(renderer_, x1, y1, x2, y2) != 0) throw DeviceFailure(SdlError("cannot draw a line"));
+  canvas_.Line(x1, y1, x2, y2, PixelOf(fore_.r, fore_.g, fore_.b));
 }
 
 void SdlDevice::DrawBox(int x1, int y1, int x2, int y2) {
@@ -305,73 +342,108 @@ void SdlDevice::DrawBox(int x1, int y1, int x2, int y2) {
   // The box covers x1..x2-1 and y1..y2-1, so (0,0)-(640,480) is the screen.
   const int left = std::min(x1, x2), right = std::max(x1, x2);
   const int top = std::min(y1, y2), bottom = std::max(y1, y2);
-  if (right == left || bottom == top) return;
-  const SDL_Rect box{left, top, right - left, bottom - top};
-  SetDrawColour(fill_);
-  if (SDL_RenderFillRect(renderer_, &box) != 0) throw DeviceFailure(SdlError("cannot fill a box"));
-  SetDrawColour(fore_);
-  if (SDL_RenderDrawRect(renderer_, &box) != 0) throw DeviceFailure(SdlError("cannot draw a box"));
+  canvas_.FillRect(left, top, right, bottom, PixelOf(fill_.r, fill_.g, fill_.b));
+  canvas_.OutlineRect(left, top, right, bottom, PixelOf(fore_.r, fore_.g, fore_.b));
 }
 
 void SdlDevice::DrawCircle(int x, int y, int radius) {
   RequireBackBuffer("circle");
   if (radius < 0) return;
-  SetDrawColour(fore_);
+  const Pixel colour = PixelOf(fore_.r, fore_.g, fore_.b);
   if (radius == 0) {
-    if (SDL_RenderDrawPoint(renderer_, x, y) != 0) throw DeviceFailure(SdlError("cannot draw a circle"));
+    canvas_.Point(x, y, colour);
     return;
   }
   // The ring: every pixel whose distance from the centre rounds to the
   // radius. Radius 1 is the eight pixels around the centre.
   const long inner = (2L * radius - 1) * (2L * radius - 1);  // (2r-1)^2 <= 4d^2
   const long outer = (2L * radius + 1) * (2L * radius + 1);  // 4d^2 < (2r+1)^2
-  SDL_Point points[64];
-  int count = 0;
-  auto flush = [&] {
-    if (count > 0 && SDL_RenderDrawPoints(renderer_, points, count) != 0) {
-      throw DeviceFailure(SdlError("cannot draw a circle"));
-    }
-    count = 0;
-  };
   for (int dy = -radius; dy <= radius; ++dy) {
     for (int dx = -radius; dx <= radius; ++dx) {
       const long d4 = 4L * (static_cast<long>(dx) * dx + static_cast<long>(dy) * dy);
-      if (d4 < inner || d4 >= outer) continue;
-      points[count++] = SDL_Point{x + dx, y + dy};
-      if (count == 64) flush();
+      if (d4 >= inner && d4 < outer) canvas_.Point(x + dx, y + dy, colour);
     }
   }
-  flush();
 }
 
-Rgb SdlDevice::PixelAt(int x, int y) {
+Rgb SdlDevice::PixelAt(int x, int y) const {
   RequireBackBuffer("pixel read");
-  SDL_Rect one{x, y, 1, 1};
-  Uint32 pixel = 0;
-  if (SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) {
-    throw DeviceFailure(SdlError("cannot read the back buffer"));
+  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) {
+    throw DeviceFailure("pixel read outside the screen");
   }
+  const Pixel pixel = canvas_.At(x, y);
   return Rgb{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
              static_cast<std::uint8_t>(pixel)};
 }
 
 void SdlDevice::Flip() {
   RequireBackBuffer("flip");
-  if (SDL_SetRenderTarget(renderer_, nullptr) != 0) throw DeviceFailure(SdlError("cannot flip"));
+  const RowSpan changed = changes_.Take(canvas_);
+  if (renderer_) PresentThroughRenderer(changed);
+  else PresentOnWindowSurface(changed);
+  Pace();
+}
+
+void SdlDevice::PresentThroughRenderer(RowSpan changed) {
+  if (!changed.empty()) {
+    const SDL_Rect rows{0, changed.first, kScreenWidth, changed.last - changed.first};
+    if (SDL_UpdateTexture(screenTexture_, &rows, canvas_.Row(changed.first),
+                          kScreenWidth * static_cast<int>(sizeof(Pixel))) != 0) {
+      throw DeviceFailure(SdlError("cannot flip"));
+    }
+  }
   // Letterbox bars only where the window is not 4:3; otherwise the copy
   // covers every pixel and clearing first would fill the window twice.
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 ||
       width * kScreenHeight != height * kScreenWidth) {
-    SetDrawColour(Rgb{0, 0, 0});
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
-  if (SDL_RenderCopy(renderer_, backBuffer_, nullptr, nullptr) != 0) {
+  if (SDL_RenderCopy(renderer_, screenTexture_, nullptr, nullptr) != 0) {
     throw DeviceFailure(SdlError("cannot flip"));
   }
   SDL_RenderPresent(renderer_);
-  if (SDL_SetRenderTarget(renderer_, backBuffer_) != 0) throw DeviceFailure(SdlError("cannot flip"));
-  Pace();
+  lastPresented_ = RowSpan{0, height};
+}
+
+void SdlDevice::PresentOnWindowSurface(RowSpan changed) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) throw DeviceFailure(SdlError("cannot flip"));
+  if (surface != windowSurface_ || surface->w != scaler_.WindowWidth() || surface->h != scaler_.WindowHeight()) {
+    windowSurface_ = surface;
+    scaler_.Fit(surface->w, surface->h);
+    repaint_ = true;
+  }
+  // Only the window rows showing changed screen rows are scaled and sent,
+  // unless the window has lost its picture.
+  const bool direct = Is32BitXrgb(surface->format);
+  if (!direct) staging_.resize(static_cast<std::size_t>(surface->w) * surface->h);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) throw DeviceFailure(SdlError("cannot flip"));
+  Pixel* target = direct ? static_cast<Pixel*>(surface->pixels) : staging_.data();
+  const int pitch = direct ? surface->pitch / static_cast<int>(sizeof(Pixel)) : surface->w;
+  RowSpan rows;
+  if (repaint_) {
+    scaler_.ClearBars(target, pitch);
+    scaler_.Scale(canvas_, RowSpan{0, kScreenHeight}, target, pitch);
+    rows = RowSpan{0, surface->h};
+  } else {
+    rows = scaler_.Scale(canvas_, changed, target, pitch);
+  }
+  if (!direct && !rows.empty()) {
+    SDL_ConvertPixels(surface->w, rows.last - rows.first, SDL_PIXELFORMAT_RGB888,
+                      staging_.data() + static_cast<std::size_t>(rows.first) * surface->w,
+                      surface->w * static_cast<int>(sizeof(Pixel)), surface->format->format,
+                      static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(rows.first) * surface->pitch,
+                      surface->pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  lastPresented_ = rows;
+  repaint_ = false;
+  if (rows.empty()) return;
+  const SDL_Rect update{0, rows.first, surface->w, rows.last - rows.first};
+  // A window resized under us refuses the update; the next flip paints it whole.
+  if (SDL_UpdateWindowSurfaceRects(window_, &update, 1) != 0) repaint_ = true;
 }
 
 void SdlDevice::Pace() {

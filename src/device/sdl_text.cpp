@@ -1,6 +1,6 @@
-// Text on the back buffer: IPAGothic at 96 dpi, each glyph rendered once per
-// size as a white texture and tinted by colour modulation when drawn, so a
-// steady frame allocates nothing.
+// Text on the screen: IPAGothic at 96 dpi, each glyph's coverage rendered
+// once per size and blended in the text's colour when drawn, so a steady
+// frame allocates nothing.
 
 #include <algorithm>
 #include <cstdio>
@@ -36,21 +36,6 @@ bool Readable(const std::string& path) {
   return true;
 }
 
-// Makes rows [from, to) of a page transparent, across its width.
-void ClearRows(SDL_Texture* page, int from, int to) {
-  int width = 0, height = 0;
-  if (SDL_QueryTexture(page, nullptr, nullptr, &width, &height) != 0) {
-    throw DeviceFailure(std::string("cannot clear a glyph page: ") + SDL_GetError());
-  }
-  to = std::min(to, height);
-  if (from >= to) return;
-  const std::vector<Uint32> clear(static_cast<std::size_t>(width) * (to - from), 0);
-  const SDL_Rect rows{0, from, width, to - from};
-  if (SDL_UpdateTexture(page, &rows, clear.data(), width * 4) != 0) {
-    throw DeviceFailure(std::string("cannot clear a glyph page: ") + SDL_GetError());
-  }
-}
-
 }  // namespace
 
 namespace {
@@ -74,14 +59,13 @@ const std::string& GameFontFile() { return FontLookup().get(); }
 
 void GlyphCache::Clear() {
   for (auto& [points, face] : faces_) {
-    for (SDL_Texture* page : face.pages) SDL_DestroyTexture(page);
     if (face.font) TTF_CloseFont(face.font);
   }
   faces_.clear();
   lastFace_ = nullptr;
   lastPoints_ = 0;
   glyphs_ = 0;
-  pages_ = 0;
+  coverageBytes_ = 0;
 }
 
 GlyphCache::Face& GlyphCache::FaceFor(int points) {
@@ -102,44 +86,11 @@ GlyphCache::Face& GlyphCache::FaceFor(int points) {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     Face face;
     face.font = font;
-    // Room for about eight lines of eight full-width glyphs a page at least.
-    face.pageSize = 256;
-    while (face.pageSize < 8 * (TTF_FontHeight(font) + 2) && face.pageSize < 2048) face.pageSize *= 2;
     it = faces_.emplace(points, std::move(face)).first;
   }
   lastFace_ = &it->second;
   lastPoints_ = points;
   return *lastFace_;
-}
-
-// Shelf packing: glyphs side by side in rows, a new row when one is full, a
-// new page when the page is full. A glyph bigger than a page gets its own.
-SDL_Rect GlyphCache::Place(Face& face, int w, int h) {
-  const int gap = 1;  // keeps a neighbour's edge out of scaled draws
-  if (!face.pages.empty() && face.shelfX + w > face.pageSize) {
-    face.shelfY += face.shelfHeight + gap;
-    face.shelfX = 0;
-    face.shelfHeight = 0;
-  }
-  if (face.pages.empty() || face.shelfY + h > face.pageSize) {
-    const int side = std::max({face.pageSize, w, h});
-    SDL_Texture* page =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
-    if (!page) throw DeviceFailure(std::string("cannot make a glyph page: ") + SDL_GetError());
-    SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
-    face.pages.push_back(page);
-    ++pages_;
-    face.shelfX = face.shelfY = face.shelfHeight = 0;
-  }
-  SDL_Rect where{face.shelfX, face.shelfY, w, h};
-  // A page is cleared a shelf at a time, as glyphs reach its rows: clearing
-  // all of it at once uploaded 4 MB for a 1024-pixel page, most of it never
-  // used, and made the first frame of a new size slow.
-  const int clearedTo = face.shelfHeight > 0 ? face.shelfY + face.shelfHeight + gap : face.shelfY;
-  face.shelfX += w + gap;
-  face.shelfHeight = std::max(face.shelfHeight, h);
-  ClearRows(face.pages.back(), clearedTo, face.shelfY + face.shelfHeight + gap);
-  return where;
 }
 
 const GlyphCache::Glyph& GlyphCache::GlyphFor(Face& face, char32_t code) {
@@ -163,42 +114,31 @@ const GlyphCache::Glyph& GlyphCache::GlyphFor(Face& face, char32_t code) {
       SDL_FreeSurface(surface);
       throw DeviceFailure(std::string("cannot convert a glyph: ") + SDL_GetError());
     }
-    try {
-      glyph.source = Place(face, argb->w, argb->h);
-    } catch (...) {
-      if (argb != surface) SDL_FreeSurface(argb);
-      SDL_FreeSurface(surface);
-      throw;
+    // The coverage is the alpha of the white glyph.
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(argb->w) * argb->h);
+    for (int y = 0; y < argb->h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                        static_cast<std::ptrdiff_t>(y) * argb->pitch);
+      for (int x = 0; x < argb->w; ++x) coverage[static_cast<std::size_t>(y) * argb->w + x] = row[x] >> 24;
     }
-    glyph.page = face.pages.back();
-    const int updated = SDL_UpdateTexture(glyph.page, &glyph.source, argb->pixels, argb->pitch);
+    const int width = argb->w, height = argb->h;
     if (argb != surface) SDL_FreeSurface(argb);
     SDL_FreeSurface(surface);
-    if (updated != 0) throw DeviceFailure(std::string("cannot store a glyph: ") + SDL_GetError());
-    ++glyphs_;
+    glyph.mask = TrimmedMask(coverage.data(), width, height, width);
+    coverageBytes_ += glyph.mask.alpha.size();
+    if (!glyph.mask.alpha.empty()) ++glyphs_;
   }
-  return face.glyphs.emplace(code, glyph).first->second;
+  return face.glyphs.emplace(code, std::move(glyph)).first->second;
 }
 
-void GlyphCache::Draw(int points, int x, int y, std::u32string_view text, SDL_Color colour) {
+void GlyphCache::Draw(Canvas& canvas, int points, int x, int y, std::u32string_view text, Pixel colour) {
   if (points < 1 || text.empty()) return;  // no font is that small: nothing to see
   Face& face = FaceFor(points);
-  // Every glyph of the text exists before the colour is set, so a page made
-  // for this text is coloured too.
-  for (char32_t code : text) {
-    if (code <= 0x10FFFF) GlyphFor(face, code);
-  }
-  for (SDL_Texture* page : face.pages) SDL_SetTextureColorMod(page, colour.r, colour.g, colour.b);
   int penX = x;
   for (char32_t code : text) {
     if (code > 0x10FFFF) continue;
-    const Glyph& glyph = face.glyphs.find(code)->second;
-    if (glyph.page) {
-      const SDL_Rect where{penX, y, glyph.source.w, glyph.source.h};
-      if (SDL_RenderCopy(renderer_, glyph.page, &glyph.source, &where) != 0) {
-        throw DeviceFailure(std::string("cannot draw text: ") + SDL_GetError());
-      }
-    }
+    const Glyph& glyph = GlyphFor(face, code);
+    if (!glyph.mask.alpha.empty()) canvas.Blend(penX, y, glyph.mask, colour);
     penX += glyph.advance;
   }
 }

@@ -1,10 +1,12 @@
 // SdlDevice's screen on SDL's dummy video driver: the window, the 640 x 480
-// back buffer, and what text, boxes, lines and circles leave in its pixels.
+// back buffer, what text, boxes, lines and circles leave in its pixels, and
+// what a flip puts on the window.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,8 @@ constexpr Rgb kYellow{255, 255, 0};
 class Region {
  public:
   Region(SdlDevice& dev, int x, int y, int w, int h) : x_(x), y_(y), w_(w), h_(h), pixels_(w * h) {
-    SDL_Rect rect{x, y, w, h};
-    if (SDL_RenderReadPixels(dev.Renderer(), &rect, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), w * 4) != 0) {
-      ADD_FAILURE() << SDL_GetError();
+    for (int yy = 0; yy < h; ++yy) {
+      for (int xx = 0; xx < w; ++xx) pixels_[yy * w + xx] = dev.Screen().At(x + xx, y + yy);
     }
   }
   Rgb At(int x, int y) const {
@@ -92,10 +93,50 @@ TEST_F(SdlScreen, DesktopSizedBorderlessWindowCaptionedTavrinShowingA640By480Scr
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
 
-  int tw = 0, th = 0;
-  ASSERT_EQ(SDL_QueryTexture(SDL_GetRenderTarget(dev.Renderer()), nullptr, nullptr, &tw, &th), 0);
-  EXPECT_EQ(tw, 640);
-  EXPECT_EQ(th, 480);
+  EXPECT_EQ(dev.Renderer(), nullptr) << "without a GPU the CPU scales the screen onto the window";
+  dev.Flip();
+  SDL_Surface* shown = SDL_GetWindowSurface(window);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->w, desktop.w);
+  EXPECT_EQ(shown->h, desktop.h);
+}
+
+// What a flip leaves on the window surface at a window position.
+Rgb WindowPixel(SdlDevice& dev, int x, int y) {
+  SDL_Surface* surface = SDL_GetWindowSurface(dev.Window());
+  Uint8 r = 0, g = 0, b = 0;
+  const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+  Uint32 pixel = 0;
+  std::memcpy(&pixel, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+  SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+  return Rgb{r, g, b};
+}
+
+TEST_F(SdlScreen, AFlipScalesTheScreenOntoTheWholeWindowAndLaterOnlyTheRowsThatChanged) {
+  dev.SetForeColor(kRed);
+  dev.SetFillColor(kBlue);
+  dev.DrawBox(0, 0, 640, 480);
+  dev.Flip();
+  SDL_Surface* surface = SDL_GetWindowSurface(dev.Window());
+  const Placement place = PlaceScreen(surface->w, surface->h);
+  EXPECT_EQ(dev.LastPresentedRows().first, 0);
+  EXPECT_EQ(dev.LastPresentedRows().last, surface->h) << "the first flip paints the window whole";
+  EXPECT_EQ(WindowPixel(dev, place.x, place.y), kRed);
+  EXPECT_EQ(WindowPixel(dev, place.x + place.width / 2, place.y + place.height / 2), kBlue);
+  EXPECT_EQ(WindowPixel(dev, place.x + place.width - 1, place.y + place.height - 1), kRed);
+
+  dev.Flip();
+  EXPECT_TRUE(dev.LastPresentedRows().empty()) << "nothing changed, nothing sent";
+
+  dev.SetForeColor(kYellow);
+  dev.DrawLine(0, 240, 639, 240);
+  dev.Flip();
+  const RowSpan rows = dev.LastPresentedRows();
+  EXPECT_EQ(rows.first, place.y + (240 * place.height + 479) / 480);
+  EXPECT_EQ(rows.last, place.y + (241 * place.height + 479) / 480);
+  EXPECT_EQ(WindowPixel(dev, place.x + 7, rows.first), kYellow);
+  EXPECT_EQ(WindowPixel(dev, place.x + 7, rows.last - 1), kYellow);
+  EXPECT_EQ(WindowPixel(dev, place.x + 7, rows.last), kBlue);
 }
 
 TEST_F(SdlScreen, ABoxIsFilledAndOutlinedAndEndsBeforeItsSecondCorner) {
@@ -276,17 +317,16 @@ TEST_F(SdlScreen, GlyphsAreRenderedOncePerSizeAndReusedInLaterFrames) {
   };
   frame();
   const std::size_t glyphs = dev.CachedGlyphs();
-  const std::size_t pages = dev.GlyphPages();
+  const std::size_t bytes = dev.GlyphCoverageBytes();
   const std::size_t fonts = dev.OpenFonts();
   EXPECT_EQ(fonts, 2u);
-  EXPECT_EQ(pages, 2u) << "one page a size holds them all";
   // One glyph per distinct character with ink: twelve at 12 points (the
   // ideographic space has none), five kana at 41.
   EXPECT_EQ(glyphs, std::u32string(U"↑↓:選択Enter決定").size() + 5);
   frame();
   frame();
   EXPECT_EQ(dev.CachedGlyphs(), glyphs) << "nothing rendered after the first frame";
-  EXPECT_EQ(dev.GlyphPages(), pages);
+  EXPECT_EQ(dev.GlyphCoverageBytes(), bytes);
   EXPECT_EQ(dev.OpenFonts(), fonts);
 
   dev.SetFontSize(13);
@@ -295,11 +335,11 @@ TEST_F(SdlScreen, GlyphsAreRenderedOncePerSizeAndReusedInLaterFrames) {
   EXPECT_EQ(dev.CachedGlyphs(), glyphs + 1);
 }
 
-TEST_F(SdlScreen, AFullPageOfGlyphsStartsAnotherAndEveryGlyphStaysAsDrawn) {
+TEST_F(SdlScreen, HundredsOfGlyphsOfOneSizeEachStayAsFirstDrawn) {
   dev.SetForeColor(kWhite);
   dev.SetFontSize(24);
   std::u32string many;
-  for (char32_t c = U'一'; many.size() < 400; ++c) many += c;  // more than a page holds
+  for (char32_t c = U'一'; many.size() < 400; ++c) many += c;
   auto picture = [&](char32_t c) {
     dev.ClearBackBuffer();
     dev.DrawText(0, 0, std::u32string(1, c));
@@ -312,12 +352,11 @@ TEST_F(SdlScreen, AFullPageOfGlyphsStartsAnotherAndEveryGlyphStaysAsDrawn) {
   };
   const auto first = picture(many.front());
   for (std::size_t i = 0; i < many.size(); i += 20) dev.DrawText(0, 0, many.substr(i, 20));
-  EXPECT_GT(dev.GlyphPages(), 1u);
   EXPECT_EQ(dev.CachedGlyphs(), many.size());
-  EXPECT_EQ(picture(many.front()), first) << "the first page's glyphs are untouched";
+  EXPECT_EQ(picture(many.front()), first) << "the first glyph is untouched";
   const auto last = picture(many.back());
   EXPECT_NE(std::count(last.begin(), last.end(), kBlack), static_cast<long>(last.size()))
-      << "the last page's glyphs draw";
+      << "the last glyph draws";
 }
 
 TEST_F(SdlScreen, TextMayLieOffTheScreenAndSizesBelowOneDrawNothing) {
@@ -340,7 +379,7 @@ TEST_F(SdlScreen, ShutDownHidesTheWindowAndReleasesEverythingOnce) {
   dev.Release();
   EXPECT_EQ(dev.Window(), nullptr);
   EXPECT_EQ(dev.CachedGlyphs(), 0u);
-  EXPECT_EQ(dev.GlyphPages(), 0u);
+  EXPECT_EQ(dev.GlyphCoverageBytes(), 0u);
   EXPECT_EQ(SDL_WasInit(0), 0u);
   EXPECT_NO_THROW(dev.Release());
 }

@@ -156,6 +156,27 @@ TEST(SdlDeviceMessages, WithoutAScreenBoxesFallBackToStandardError) {
   EXPECT_NE(err.find("作者が予期しないエラー: エラーしちゃいました。ごめんなさい。"), std::string::npos) << err;
 }
 
+TEST(SdlPresentation, TheGpuRendererOnlyWhereThereIsAGpuOrItIsAskedFor) {
+  struct Case {
+    const char* hint;
+    const char* video;
+    bool renderNode;
+    bool gpu;
+  };
+  const Case cases[] = {
+      {nullptr, "x11", true, true},          {nullptr, "x11", false, false},
+      {"", "x11", false, false},             {nullptr, "dummy", true, false},
+      {nullptr, "offscreen", true, false},   {"software", "x11", true, false},
+      {"opengl", "x11", false, true},        {"opengles2", "wayland", false, true},
+      {nullptr, nullptr, true, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UseGpuRenderer(c.hint, c.video, c.renderNode), c.gpu)
+        << (c.hint ? c.hint : "(no hint)") << ' ' << (c.video ? c.video : "(no video)") << ' '
+        << c.renderNode;
+  }
+}
+
 TEST(SdlDeviceFailures, DrawingBeforeTheSurfacesExistFails) {
   SdlDevice dev;
   EXPECT_THROW(dev.ClearBackBuffer(), DeviceFailure);
