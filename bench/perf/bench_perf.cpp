@@ -210,9 +210,12 @@ class Tour {
       if (i % 4 == 0) dev_.KeyPress(U'#');
     });
     if (hits == 0 || g().MissCount == 0) throw std::runtime_error("the keys were neither hits nor misses");
-    // Every spark and warp dot live in every frame, over the typing screen.
+    // Every spark and warp dot live over the typing screen, set afresh every
+    // 20th frame and moving in between, so the whole screen changes.
     const auto sparks = g().SparkPool;
-    measure("Typing+effects", frames, [&](int) { FillEffects(); });
+    measure("Typing+effects", frames, [&](int i) {
+      if (i % 20 == 0) FillEffects();
+    });
     g().WarpOn = kFalse;
     g().SparkPool = sparks;
 

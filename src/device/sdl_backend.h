@@ -60,8 +60,9 @@ class GlyphCache {
   GlyphCache& operator=(const GlyphCache&) = delete;
   ~GlyphCache() { Clear(); }
 
-  // Draws text with its top-left corner at (x, y).
-  void Draw(Canvas& canvas, int points, int x, int y, std::u32string_view text, Pixel colour);
+  // The glyphs of a text starting at x, each at its pen position, in `out`
+  // (emptied first). Glyphs without ink are left out.
+  void Shape(int points, int x, std::u32string_view text, std::vector<PlacedGlyph>& out);
   // Forgets every glyph and closes every font.
   void Clear();
 
@@ -99,8 +100,8 @@ class SdlDevice final : public Device {
 
   // ---- Read-back for tests and benchmarks --------------------------------
   // A pixel of the back buffer as drawn so far (before or after Flip).
-  Rgb PixelAt(int x, int y) const;
-  const Canvas& Screen() const { return canvas_; }
+  Rgb PixelAt(int x, int y);
+  const Canvas& Screen() { return painter_.Picture(); }
   std::size_t CachedGlyphs() const { return glyphs_.Glyphs(); }
   std::size_t GlyphCoverageBytes() const { return glyphs_.CoverageBytes(); }
   std::size_t OpenFonts() const { return glyphs_.Fonts(); }
@@ -117,7 +118,7 @@ class SdlDevice final : public Device {
   SDL_Window* Window() const { return window_; }
   // The GPU renderer; none when the screen is scaled onto the window surface.
   SDL_Renderer* Renderer() const { return renderer_; }
-  // Window rows sent to the display by the last Flip.
+  // Window rows sent to the display by the last Flip, from the first to the last.
   RowSpan LastPresentedRows() const { return lastPresented_; }
 
   // ---- Device --------------------------------------------------------------
@@ -169,8 +170,8 @@ class SdlDevice final : public Device {
   void FreeTunes();
   void RequireBackBuffer(const char* operation) const;
   void ApplyDisplayGeometry();
-  void PresentThroughRenderer(RowSpan changed);
-  void PresentOnWindowSurface(RowSpan changed);
+  void PresentThroughRenderer(const std::vector<RowSpan>& changed);
+  void PresentOnWindowSurface(const std::vector<RowSpan>& changed);
   void Pace();
   bool MessageBoxesPossible() const;
 
@@ -188,9 +189,10 @@ class SdlDevice final : public Device {
   bool surfacesReady_ = false;
   SDL_Rect desktop_{};  // where the switched display lies
   bool displaySwitched_ = false;
-  Canvas canvas_;  // the back buffer
-  ChangeTracker changes_;
+  Painter painter_;  // the back buffer
+  std::vector<PlacedGlyph> shaped_;
   WindowScaler scaler_;
+  std::vector<SDL_Rect> updates_;
   SDL_Surface* windowSurface_ = nullptr;  // as last scaled onto
   bool repaint_ = true;                  // the window lost its picture
   std::vector<Pixel> staging_;           // for a window surface not 32-bit

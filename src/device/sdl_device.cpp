@@ -275,7 +275,7 @@ void SdlDevice::CreateSurfaces() {
     if (!SDL_GetWindowSurface(window_)) throw DeviceFailure(SdlError("cannot create the back buffer"));
   }
   surfacesReady_ = true;
-  changes_.Forget();
+  painter_.Forget();
   repaint_ = true;
   ClearBackBuffer();
 }
@@ -302,7 +302,7 @@ void SdlDevice::Release() {
   surfacesReady_ = false;
   windowSurface_ = nullptr;
   staging_ = {};
-  changes_.Forget();
+  painter_.Forget();
   if (window_) {
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
@@ -322,72 +322,59 @@ void SdlDevice::RequireBackBuffer(const char* operation) const {
 
 void SdlDevice::ClearBackBuffer() {
   RequireBackBuffer("clear");
-  canvas_.Clear(PixelOf(0, 0, 0));
+  painter_.Clear();
 }
 
 void SdlDevice::SetFontSize(int points) { fontSize_ = points; }
 
 void SdlDevice::DrawText(int x, int y, std::u32string_view text) {
   RequireBackBuffer("text");
-  glyphs_.Draw(canvas_, fontSize_, x, y, text, PixelOf(fore_.r, fore_.g, fore_.b));
+  glyphs_.Shape(fontSize_, x, text, shaped_);
+  painter_.Text(x, y, PixelOf(fore_.r, fore_.g, fore_.b), shaped_);
 }
 
 void SdlDevice::DrawLine(int x1, int y1, int x2, int y2) {
   RequireBackBuffer("line");
-  canvas_.Line(x1, y1, x2, y2, PixelOf(fore_.r, fore_.g, fore_.b));
+  painter_.Line(x1, y1, x2, y2, PixelOf(fore_.r, fore_.g, fore_.b));
 }
 
 void SdlDevice::DrawBox(int x1, int y1, int x2, int y2) {
   RequireBackBuffer("box");
   // The box covers x1..x2-1 and y1..y2-1, so (0,0)-(640,480) is the screen.
-  const int left = std::min(x1, x2), right = std::max(x1, x2);
-  const int top = std::min(y1, y2), bottom = std::max(y1, y2);
-  canvas_.FillRect(left, top, right, bottom, PixelOf(fill_.r, fill_.g, fill_.b));
-  canvas_.OutlineRect(left, top, right, bottom, PixelOf(fore_.r, fore_.g, fore_.b));
+  painter_.Box(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
+               PixelOf(fill_.r, fill_.g, fill_.b), PixelOf(fore_.r, fore_.g, fore_.b));
 }
 
 void SdlDevice::DrawCircle(int x, int y, int radius) {
   RequireBackBuffer("circle");
-  if (radius < 0) return;
-  const Pixel colour = PixelOf(fore_.r, fore_.g, fore_.b);
-  if (radius == 0) {
-    canvas_.Point(x, y, colour);
-    return;
-  }
-  // The ring: every pixel whose distance from the centre rounds to the
-  // radius. Radius 1 is the eight pixels around the centre.
-  const long inner = (2L * radius - 1) * (2L * radius - 1);  // (2r-1)^2 <= 4d^2
-  const long outer = (2L * radius + 1) * (2L * radius + 1);  // 4d^2 < (2r+1)^2
-  for (int dy = -radius; dy <= radius; ++dy) {
-    for (int dx = -radius; dx <= radius; ++dx) {
-      const long d4 = 4L * (static_cast<long>(dx) * dx + static_cast<long>(dy) * dy);
-      if (d4 >= inner && d4 < outer) canvas_.Point(x + dx, y + dy, colour);
-    }
-  }
+  // The ring of pixels whose distance from the centre rounds to the radius:
+  // radius 1 is the eight pixels around the centre.
+  painter_.Ring(x, y, radius, PixelOf(fore_.r, fore_.g, fore_.b));
 }
 
-Rgb SdlDevice::PixelAt(int x, int y) const {
+Rgb SdlDevice::PixelAt(int x, int y) {
   RequireBackBuffer("pixel read");
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) {
     throw DeviceFailure("pixel read outside the screen");
   }
-  const Pixel pixel = canvas_.At(x, y);
+  const Pixel pixel = painter_.Picture().At(x, y);
   return Rgb{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
              static_cast<std::uint8_t>(pixel)};
 }
 
 void SdlDevice::Flip() {
   RequireBackBuffer("flip");
-  const RowSpan changed = changes_.Take(canvas_);
+  const std::vector<RowSpan>& changed = painter_.Finish();
   if (renderer_) PresentThroughRenderer(changed);
   else PresentOnWindowSurface(changed);
   Pace();
 }
 
-void SdlDevice::PresentThroughRenderer(RowSpan changed) {
-  if (!changed.empty()) {
-    const SDL_Rect rows{0, changed.first, kScreenWidth, changed.last - changed.first};
-    if (SDL_UpdateTexture(screenTexture_, &rows, canvas_.Row(changed.first),
+void SdlDevice::PresentThroughRenderer(const std::vector<RowSpan>& changed) {
+  const Canvas& screen = painter_.Finished();
+  for (const RowSpan& span : changed) {
+    const SDL_Rect rows{0, span.first, kScreenWidth, span.last - span.first};
+    if (SDL_UpdateTexture(screenTexture_, &rows, screen.Row(span.first),
                           kScreenWidth * static_cast<int>(sizeof(Pixel))) != 0) {
       throw DeviceFailure(SdlError("cannot flip"));
     }
@@ -407,7 +394,7 @@ void SdlDevice::PresentThroughRenderer(RowSpan changed) {
   lastPresented_ = RowSpan{0, height};
 }
 
-void SdlDevice::PresentOnWindowSurface(RowSpan changed) {
+void SdlDevice::PresentOnWindowSurface(const std::vector<RowSpan>& changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) throw DeviceFailure(SdlError("cannot flip"));
   if (surface != windowSurface_ || surface->w != scaler_.WindowWidth() || surface->h != scaler_.WindowHeight()) {
@@ -417,33 +404,39 @@ void SdlDevice::PresentOnWindowSurface(RowSpan changed) {
   }
   // Only the window rows showing changed screen rows are scaled and sent,
   // unless the window has lost its picture.
+  const Canvas& screen = painter_.Finished();
   const bool direct = Is32BitXrgb(surface->format);
   if (!direct) staging_.resize(static_cast<std::size_t>(surface->w) * surface->h);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) throw DeviceFailure(SdlError("cannot flip"));
   Pixel* target = direct ? static_cast<Pixel*>(surface->pixels) : staging_.data();
   const int pitch = direct ? surface->pitch / static_cast<int>(sizeof(Pixel)) : surface->w;
-  RowSpan rows;
-  if (repaint_) {
-    scaler_.ClearBars(target, pitch);
-    scaler_.Scale(canvas_, RowSpan{0, kScreenHeight}, target, pitch);
-    rows = RowSpan{0, surface->h};
-  } else {
-    rows = scaler_.Scale(canvas_, changed, target, pitch);
-  }
-  if (!direct && !rows.empty()) {
+  updates_.clear();
+  auto update = [&](RowSpan rows) {
+    if (rows.empty()) return;
+    updates_.push_back(SDL_Rect{0, rows.first, surface->w, rows.last - rows.first});
+    if (direct) return;
     SDL_ConvertPixels(surface->w, rows.last - rows.first, SDL_PIXELFORMAT_RGB888,
                       staging_.data() + static_cast<std::size_t>(rows.first) * surface->w,
                       surface->w * static_cast<int>(sizeof(Pixel)), surface->format->format,
                       static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(rows.first) * surface->pitch,
                       surface->pitch);
+  };
+  if (repaint_) {
+    scaler_.ClearBars(target, pitch);
+    scaler_.Scale(screen, RowSpan{0, kScreenHeight}, target, pitch);
+    update(RowSpan{0, surface->h});
+  } else {
+    for (const RowSpan& span : changed) update(scaler_.Scale(screen, span, target, pitch));
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  lastPresented_ = rows;
+  lastPresented_ = updates_.empty() ? RowSpan{}
+                                    : RowSpan{updates_.front().y, updates_.back().y + updates_.back().h};
   repaint_ = false;
-  if (rows.empty()) return;
-  const SDL_Rect update{0, rows.first, surface->w, rows.last - rows.first};
+  if (updates_.empty()) return;
   // A window resized under us refuses the update; the next flip paints it whole.
-  if (SDL_UpdateWindowSurfaceRects(window_, &update, 1) != 0) repaint_ = true;
+  if (SDL_UpdateWindowSurfaceRects(window_, updates_.data(), static_cast<int>(updates_.size())) != 0) {
+    repaint_ = true;
+  }
 }
 
 void SdlDevice::Pace() {

@@ -131,14 +131,15 @@ const GlyphCache::Glyph& GlyphCache::GlyphFor(Face& face, char32_t code) {
   return face.glyphs.emplace(code, std::move(glyph)).first->second;
 }
 
-void GlyphCache::Draw(Canvas& canvas, int points, int x, int y, std::u32string_view text, Pixel colour) {
+void GlyphCache::Shape(int points, int x, std::u32string_view text, std::vector<PlacedGlyph>& out) {
+  out.clear();
   if (points < 1 || text.empty()) return;  // no font is that small: nothing to see
   Face& face = FaceFor(points);
   int penX = x;
   for (char32_t code : text) {
     if (code > 0x10FFFF) continue;
     const Glyph& glyph = GlyphFor(face, code);
-    if (!glyph.mask.alpha.empty()) canvas.Blend(penX, y, glyph.mask, colour);
+    if (!glyph.mask.alpha.empty()) out.push_back(PlacedGlyph{&glyph.mask, penX});
     penX += glyph.advance;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <vector>
@@ -42,6 +43,32 @@ TEST(Canvas, CoverageBlendsTheColourOverWhatIsThereRoundingEachChannel) {
     canvas.Clear(c.under);
     canvas.Blend(5, 5, SolidMask(1, 1, c.alpha), c.colour);
     EXPECT_EQ(canvas.At(5, 5), c.expected) << "alpha " << int{c.alpha};
+  }
+}
+
+TEST(Canvas, EveryPixelOfAWideMaskBlendsAlikeWhateverItsNeighbours) {
+  // Runs of four coverage values are blended together; each pixel must
+  // still come out as if blended alone.
+  GlyphMask mask;
+  mask.width = 37;
+  mask.height = 3;
+  for (int i = 0; i < mask.width * mask.height; ++i) {
+    const int kind = (i / 4) % 3;  // empty, solid and mixed runs of four
+    mask.alpha.push_back(static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : (i * 53) % 256));
+  }
+  Canvas canvas;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 40; ++x) canvas.Point(x, y, PixelOf(x * 6, y * 80, 200 - x));
+  }
+  const Pixel ink = PixelOf(250, 120, 7);
+  canvas.Blend(1, 0, mask, ink);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < mask.width; ++x) {
+      Canvas alone;
+      alone.Point(x + 1, y, PixelOf((x + 1) * 6, y * 80, 200 - (x + 1)));
+      alone.Blend(x + 1, y, SolidMask(1, 1, mask.alpha[y * mask.width + x]), ink);
+      ASSERT_EQ(canvas.At(x + 1, y), alone.At(x + 1, y)) << x << ',' << y;
+    }
   }
 }
 
@@ -137,30 +164,137 @@ TEST(PlaceScreen, AsLargeAsFitsAtFourToThreeCentred) {
   }
 }
 
-TEST(ChangeTracker, TellsTheSpanOfRowsThatDifferFromTheLastFrame) {
-  Canvas canvas;
-  ChangeTracker tracker;
-  RowSpan span = tracker.Take(canvas);
-  EXPECT_EQ(span.first, 0);
-  EXPECT_EQ(span.last, 480) << "the first frame is new everywhere";
-  EXPECT_TRUE(tracker.Take(canvas).empty());
+// A frame's drawing, as a list of steps, played on any painter.
+struct Drawing {
+  struct Step {
+    char kind;  // 't'ext, 'l'ine, 'b'ox, 'r'ing
+    int a, b, c, d;
+    Pixel colour;
+  };
+  bool clear = true;
+  std::vector<Step> steps;
+};
 
-  canvas.Point(7, 10, kRed);
-  canvas.Point(600, 300, kRed);
-  span = tracker.Take(canvas);
-  EXPECT_EQ(span.first, 10);
-  EXPECT_EQ(span.last, 301);
-  EXPECT_TRUE(tracker.Take(canvas).empty());
+class PainterTest : public testing::Test {
+ protected:
+  PainterTest() {
+    // Three glyphs of different shapes, 8 pixels wide, 12 high.
+    for (int g = 0; g < 3; ++g) {
+      std::vector<std::uint8_t> cell(8 * 12, 0);
+      for (int i = 0; i < 8 * 12; ++i) {
+        if ((i * (g + 3)) % 7 < 3) cell[i] = static_cast<std::uint8_t>(i % 2 ? 255 : 90 + 40 * g);
+      }
+      masks_.push_back(TrimmedMask(cell.data(), 8, 12, 8));
+    }
+  }
 
-  canvas.Point(0, 479, kBlue);
-  span = tracker.Take(canvas);
-  EXPECT_EQ(span.first, 479);
-  EXPECT_EQ(span.last, 480);
+  void Play(Painter& painter, const Drawing& drawing) const {
+    if (drawing.clear) painter.Clear();
+    for (const Drawing::Step& s : drawing.steps) {
+      switch (s.kind) {
+        case 't': {
+          std::vector<PlacedGlyph> glyphs;
+          for (int i = 0; i < s.c; ++i) glyphs.push_back({&masks_[(s.d + i) % 3], s.a + 8 * i});
+          painter.Text(s.a, s.b, s.colour, glyphs);
+          break;
+        }
+        case 'l': painter.Line(s.a, s.b, s.c, s.d, s.colour); break;
+        case 'b': painter.Box(s.a, s.b, s.c, s.d, s.colour ^ 0xFFFFFFu, s.colour); break;
+        case 'r': painter.Ring(s.a, s.b, s.c, s.colour); break;
+      }
+    }
+  }
 
-  tracker.Forget();
-  span = tracker.Take(canvas);
-  EXPECT_EQ(span.first, 0);
-  EXPECT_EQ(span.last, 480);
+  // The picture the drawing makes on its own, over `under` when it does not clear.
+  std::vector<Pixel> Reference(const Drawing& drawing, const std::vector<Pixel>& under) const {
+    Painter fresh;
+    Drawing base;
+    base.clear = false;
+    Play(fresh, base);
+    Canvas& canvas = const_cast<Canvas&>(fresh.Picture());
+    for (int y = 0; y < Canvas::kHeight; ++y) {
+      for (int x = 0; x < Canvas::kWidth; ++x) canvas.Point(x, y, under[y * Canvas::kWidth + x]);
+    }
+    Play(fresh, drawing);
+    fresh.Finish();
+    return Pixels(fresh.Finished());
+  }
+
+  static std::vector<Pixel> Pixels(const Canvas& canvas) {
+    std::vector<Pixel> out;
+    for (int y = 0; y < Canvas::kHeight; ++y) out.insert(out.end(), canvas.Row(y), canvas.Row(y) + Canvas::kWidth);
+    return out;
+  }
+
+  std::vector<GlyphMask> masks_;
+};
+
+TEST_F(PainterTest, AnUnchangedFrameChangesNoRowsAndAMovedTextOnlyItsOwn) {
+  Painter painter;
+  Drawing frame;
+  frame.steps = {{'t', 100, 50, 5, 0, kWhite}, {'t', 700, 220, 10, 1, kRed}, {'b', 10, 400, 200, 420, kBlue}};
+  Play(painter, frame);
+  std::vector<RowSpan> spans = painter.Finish();
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_EQ(spans[0].first, 0);
+  EXPECT_EQ(spans[0].last, 480) << "the first frame is new everywhere";
+
+  Play(painter, frame);
+  EXPECT_TRUE(painter.Finish().empty());
+
+  frame.steps[1].a -= 1;  // the scrolling line moves a pixel
+  Play(painter, frame);
+  spans = painter.Finish();
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_GE(spans[0].first, 220);
+  EXPECT_LE(spans[0].last, 232);
+  EXPECT_EQ(Pixels(painter.Finished()), Reference(frame, std::vector<Pixel>(640 * 480, 0)));
+}
+
+TEST_F(PainterTest, EveryFrameOfRandomDrawingLooksAsIfDrawnWhole) {
+  std::mt19937 random(11);
+  auto pick = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+  auto step = [&] {
+    const char kinds[] = {'t', 'l', 'b', 'r'};
+    Drawing::Step s{kinds[pick(0, 3)], pick(-40, 660), pick(-40, 500), 0, 0, PixelOf(pick(0, 255), pick(0, 255), 255)};
+    s.c = s.kind == 't' ? pick(1, 6) : s.kind == 'r' ? pick(0, 30) : pick(-40, 660);
+    s.d = s.kind == 't' ? pick(0, 2) : pick(-40, 500);
+    return s;
+  };
+  Painter painter;
+  Drawing frame;
+  for (int i = 0; i < 20; ++i) frame.steps.push_back(step());
+  std::vector<Pixel> shown(640 * 480, 0);
+  for (int n = 0; n < 200; ++n) {
+    SCOPED_TRACE(n);
+    // Like the game's frames: most drawing repeats, a little moves, sparks
+    // come and go at the front, now and then a frame draws over the last.
+    frame.clear = n % 37 != 5;
+    switch (pick(0, 5)) {
+      case 0: frame.steps.insert(frame.steps.begin(), step()); break;
+      case 1: if (frame.steps.size() > 2) frame.steps.erase(frame.steps.begin()); break;
+      case 2: frame.steps[pick(0, static_cast<int>(frame.steps.size()) - 1)] = step(); break;
+      case 3: frame.steps[pick(0, static_cast<int>(frame.steps.size()) - 1)].a += 1; break;
+      case 4: std::swap(frame.steps.front(), frame.steps.back()); break;
+      default: break;
+    }
+    Play(painter, frame);
+    if (n % 50 == 7) painter.Picture();  // read back mid-frame
+    const std::vector<RowSpan> spans = painter.Finish();
+    const std::vector<Pixel> now = Pixels(painter.Finished());
+    ASSERT_EQ(now, Reference(frame, shown));
+    // Rows outside the spans are as they were shown.
+    std::vector<bool> inSpan(480, false);
+    for (const RowSpan& span : spans) {
+      for (int y = span.first; y < span.last; ++y) inSpan[y] = true;
+    }
+    for (int y = 0; y < 480; ++y) {
+      if (inSpan[y]) continue;
+      ASSERT_TRUE(std::equal(now.begin() + y * 640, now.begin() + (y + 1) * 640, shown.begin() + y * 640))
+          << "row " << y << " changed outside the spans";
+    }
+    shown = now;
+  }
 }
 
 class Window {
@@ -200,21 +334,19 @@ TEST(WindowScaler, EveryWindowPixelShowsTheNearestScreenPixel) {
 TEST(WindowScaler, ScalingOnlyTheChangedRowsGivesTheSameWindowAsScalingAll) {
   std::mt19937 random(7);
   Canvas canvas;
-  ChangeTracker tracker;
   WindowScaler scaler;
   scaler.Fit(1280, 1024);
   Window incremental(1280, 1024);
   scaler.ClearBars(incremental.pixels.data(), 1280);
+  scaler.Scale(canvas, RowSpan{0, 480}, incremental.pixels.data(), 1280);
   for (int frame = 0; frame < 30; ++frame) {
     const int y = static_cast<int>(random() % 480);
     const int x = static_cast<int>(random() % 640);
-    canvas.FillRect(x, y, x + 1 + static_cast<int>(random() % 50), y + 1 + static_cast<int>(random() % 5),
+    const int rows = 1 + static_cast<int>(random() % 5);
+    canvas.FillRect(x, y, x + 1 + static_cast<int>(random() % 50), y + rows,
                     PixelOf(random() & 0xFF, random() & 0xFF, random() & 0xFF));
-    const RowSpan changed = tracker.Take(canvas);
-    const RowSpan written = scaler.Scale(canvas, changed, incremental.pixels.data(), 1280);
-    if (frame > 0) {
-      EXPECT_LT(written.last - written.first, 1024) << "only the changed rows";
-    }
+    const RowSpan written = scaler.Scale(canvas, RowSpan{y, std::min(y + rows, 480)}, incremental.pixels.data(), 1280);
+    EXPECT_LE(written.last - written.first, 2 * 5 + 2) << "only the changed rows";
   }
   Window whole(1280, 1024);
   scaler.ClearBars(whole.pixels.data(), 1280);

@@ -113,10 +113,21 @@ Rgb WindowPixel(SdlDevice& dev, int x, int y) {
 }
 
 TEST_F(SdlScreen, AFlipScalesTheScreenOntoTheWholeWindowAndLaterOnlyTheRowsThatChanged) {
-  dev.SetForeColor(kRed);
-  dev.SetFillColor(kBlue);
-  dev.DrawBox(0, 0, 640, 480);
-  dev.Flip();
+  // Frames as the game draws them: cleared, then drawn whole.
+  auto frame = [&](bool withLine) {
+    dev.ClearBackBuffer();
+    dev.SetForeColor(kRed);
+    dev.SetFillColor(kBlue);
+    dev.DrawBox(0, 0, 640, 480);
+    dev.SetFontSize(12);
+    dev.DrawText(8, 100, U"タイピング");
+    if (withLine) {
+      dev.SetForeColor(kYellow);
+      dev.DrawLine(0, 240, 639, 240);
+    }
+    dev.Flip();
+  };
+  frame(false);
   SDL_Surface* surface = SDL_GetWindowSurface(dev.Window());
   const Placement place = PlaceScreen(surface->w, surface->h);
   EXPECT_EQ(dev.LastPresentedRows().first, 0);
@@ -125,18 +136,20 @@ TEST_F(SdlScreen, AFlipScalesTheScreenOntoTheWholeWindowAndLaterOnlyTheRowsThatC
   EXPECT_EQ(WindowPixel(dev, place.x + place.width / 2, place.y + place.height / 2), kBlue);
   EXPECT_EQ(WindowPixel(dev, place.x + place.width - 1, place.y + place.height - 1), kRed);
 
-  dev.Flip();
+  frame(false);
   EXPECT_TRUE(dev.LastPresentedRows().empty()) << "nothing changed, nothing sent";
 
-  dev.SetForeColor(kYellow);
-  dev.DrawLine(0, 240, 639, 240);
-  dev.Flip();
+  frame(true);
   const RowSpan rows = dev.LastPresentedRows();
   EXPECT_EQ(rows.first, place.y + (240 * place.height + 479) / 480);
   EXPECT_EQ(rows.last, place.y + (241 * place.height + 479) / 480);
   EXPECT_EQ(WindowPixel(dev, place.x + 7, rows.first), kYellow);
   EXPECT_EQ(WindowPixel(dev, place.x + 7, rows.last - 1), kYellow);
   EXPECT_EQ(WindowPixel(dev, place.x + 7, rows.last), kBlue);
+
+  frame(false);
+  EXPECT_EQ(dev.LastPresentedRows().first, rows.first) << "the line's rows again, now without it";
+  EXPECT_EQ(WindowPixel(dev, place.x + 7, rows.first), kBlue);
 }
 
 TEST_F(SdlScreen, ABoxIsFilledAndOutlinedAndEndsBeforeItsSecondCorner) {
