@@ -8,9 +8,10 @@
 # Measures, for the real programs: spawn to the window mapped and to the first
 # frame on the screen (perf_first_frame); CPU over an idle stretch on the title
 # (and for Tavrin while typing) from /proc/PID/stat; peak resident memory
-# (VmHWM) after those. Tavrin runs twice: as it is (SDL's OpenGL renderer,
-# which without a GPU is Mesa's software rasteriser) and on SDL's software
-# renderer. In process (bench_perf): start-up by device step and CPU
+# (VmHWM) after those. Tavrin runs twice: as it is (without a GPU it draws
+# on the CPU and sends only the changed rows to the window) and forced onto
+# SDL's OpenGL renderer (SDL_RENDER_DRIVER=opengl), which without a GPU is
+# Mesa's software rasteriser. In process (bench_perf): start-up by device step and CPU
 # per frame in each screen state on the SDL and recording backends; with
 # valgrind, instructions per frame of each state.
 #
@@ -147,15 +148,15 @@ stop_program() {
   APP_PID=""
 }
 
-# SDL's own software renderer drawing straight into an X shared-memory
-# image, for comparison: no OpenGL, so no software rasteriser either.
-SOFTWARE=(env SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)
+# The GPU path forced where there is no GPU, for comparison: SDL's OpenGL
+# renderer on Mesa's software rasteriser.
+OPENGL=(env SDL_RENDER_DRIVER=opengl)
 
 echo "== Start-up: spawn to the window mapped and to the first frame on the screen, $RUNS runs"
 echo "Tavrin:"
 record "$WATCH" --runs "$RUNS" --key ours.startup -- "$OURS"
-echo "Tavrin on SDL's software renderer:"
-record "${SOFTWARE[@]}" "$WATCH" --runs "$RUNS" --key ours_sw.startup -- "$OURS"
+echo "Tavrin forced onto SDL's OpenGL renderer:"
+record "${OPENGL[@]}" "$WATCH" --runs "$RUNS" --key ours_gl.startup -- "$OURS"
 if ((HAVE_PEER)); then
   echo "Tux Typing:"
   record env HOME="$TMP/peer-home" "$WATCH" --runs "$RUNS" --key peer.startup -- "$PEER"
@@ -206,7 +207,7 @@ ours() {
   stop_program
 }
 ours ours "Tavrin"
-ours ours_sw "Tavrin on SDL's software renderer" "${SOFTWARE[@]}"
+ours ours_gl "Tavrin on SDL's OpenGL renderer" "${OPENGL[@]}"
 
 if ((HAVE_PEER)); then
   HOME="$TMP/peer-home" "$PEER" >"$TMP/peer.log" 2>&1 &
@@ -242,11 +243,14 @@ if [[ "${PERF_CALLGRIND:-1}" != 0 ]] && command -v valgrind >/dev/null; then
       return 0
     fi
     log "callgrind, $1: $((SECONDS - start)) s"
+    # Separate threads give a file per thread and dump: the game thread's end in -01.
+    local files
+    if [[ "$3" == yes ]]; then files=$(ls -v "$dir"/cg.*.*-01); else files=$(ls -v "$dir"/cg.*.*); fi
     awk -v name="$1" '
       /^desc: Trigger: Client Request:/ { split($5, m, "/"); state = m[2]; frames = m[3] }
       /^totals:/ { if (state != "") { printf "  %-12s %-16s %14.0f\n", name, state, $2 / frames
                                      printf "RESULT ir.%s.%s %.0f\n", name, state, $2 / frames }
-                   state = "" }' $(ls -v "$dir"/cg.*.*) >"$TMP/out.txt"
+                   state = "" }' $files >"$TMP/out.txt"
     grep -v '^RESULT' "$TMP/out.txt"
     grep '^RESULT' "$TMP/out.txt" >>"$RESULTS"
   }
@@ -254,7 +258,7 @@ if [[ "${PERF_CALLGRIND:-1}" != 0 ]] && command -v valgrind >/dev/null; then
   callgrind recording recording no
   callgrind sdl-game sdl yes
   callgrind sdl-all sdl no
-  SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 callgrind sdl-sw-game sdl yes
+  SDL_RENDER_DRIVER=opengl callgrind sdl-gl-game sdl yes
   echo
 fi
 
@@ -262,10 +266,10 @@ fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan" || b + 0 <= 0) print "n/a"; else printf "%.2f", a / b }'; }
 echo "== Summary (ratio: Tavrin / Tux Typing)"
-printf '  %-36s %10s %10s %10s %8s %8s   %s\n' "" "Tavrin" "Tavrin sw" "Tux Typing" "ratio" "ratio sw" "target"
+printf '  %-36s %10s %10s %10s %8s %8s   %s\n' "" "Tavrin" "Tavrin gl" "Tux Typing" "ratio" "ratio gl" "target"
 row() {  # row LABEL KEY TARGET
   local a b c
-  a=$(value "ours.$2") b=$(value "ours_sw.$2") c=$(value "peer.$2")
+  a=$(value "ours.$2") b=$(value "ours_gl.$2") c=$(value "peer.$2")
   printf '  %-36s %10s %10s %10s %8s %8s   %s\n' "$1" "$a" "$b" "$c" "$(ratio "$a" "$c")" "$(ratio "$b" "$c")" "$3"
 }
 row "start-up to first frame, median ms" startup.first_frame_ms "< 150 ms"
@@ -281,6 +285,6 @@ echo "  SDL game thread, steady frame, worst state: $(worst '^frame\.sdl\.[^.]*\
 echo "  SDL game thread, worst single frame:        $(worst '^frame\.sdl\..*thread_ms$') ms"
 echo "  instructions a steady frame, worst state:   game thread $(worst '^ir\.sdl-game\.[^.]*$'),"
 echo "                                              all threads $(worst '^ir\.sdl-all\.[^.]*$')"
-echo "  (sw: SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0)"
+echo "  (gl: SDL_RENDER_DRIVER=opengl, the GPU path on Mesa's software rasteriser)"
 echo "  load at the end: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
 echo "  every figure: $RESULTS"

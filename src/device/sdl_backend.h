@@ -115,6 +115,10 @@ class SdlDevice final : public Device {
   // Tunes known by path, and how many of them the mixer has read.
   std::size_t LoadedTunes() const { return tunes_.size(); }
   std::size_t ReadTunes() const;
+  // The mixer's music of a tune; none until it is played, or once another is read.
+  const Mix_Music* TuneMusic(Tune tune) const {
+    return tune >= 1 && tune <= static_cast<int>(tunes_.size()) ? tunes_[tune - 1].music : nullptr;
+  }
   SDL_Window* Window() const { return window_; }
   // The GPU renderer; none when the screen is scaled onto the window surface.
   SDL_Renderer* Renderer() const { return renderer_; }
@@ -161,7 +165,7 @@ class SdlDevice final : public Device {
  private:
   struct TuneEntry {
     std::string path;
-    Mix_Music* music = nullptr;  // read at its first playing
+    Mix_Music* music = nullptr;  // read when played, let go when another is read
     int repeats = 0;
   };
 

@@ -119,6 +119,17 @@ TunePlaying SdlDevice::PlayTune(Tune tune) {
   }
   TuneEntry& entry = tunes_[tune - 1];
   if (!entry.music) {
+    // Each tune read holds a synthesiser of its own with the soundfont's
+    // presets, over 8 MB, and only one tune plays at a time: the others are
+    // let go and read again when next played.
+    for (TuneEntry& other : tunes_) {
+      if (other.music) Mix_FreeMusic(other.music);
+      other.music = nullptr;
+    }
+    if (playingTune_ != kNoHandle) {
+      playingTune_ = kNoHandle;
+      playing_ = kNoHandle;
+    }
     entry.music = Mix_LoadMUS(entry.path.c_str());
     // The pointer decides: the error text may name timidity.cfg after success.
     if (!entry.music) throw DeviceFailure("cannot load tune " + entry.path + ": " + Mix_GetError());

@@ -79,9 +79,10 @@ class SdlSound : public testing::Test {
 TEST_F(SdlSound, EveryShippedTuneAndEffectLoads) {
   EXPECT_TRUE(Mix_HasMusicDecoder("FLUIDSYNTH")) << "tunes play through FluidSynth";
   for (const char* tune : {"title.mid", "BGM.MID", "BGM2.MID"}) {
-    EXPECT_NO_THROW(dev.PlayTune(dev.LoadTune(Data(tune)))) << tune;
+    const Tune handle = dev.LoadTune(Data(tune));
+    EXPECT_NO_THROW(dev.PlayTune(handle)) << tune;
+    EXPECT_NE(dev.TuneMusic(handle), nullptr) << tune << " read by the mixer";
   }
-  EXPECT_EQ(dev.ReadTunes(), 3u);
   dev.OpenSoundDevice();
   for (const char* effect : {"ok_01.wav", "ok_02.wav", "miss.wav", "ready.wav", "go.wav"}) {
     EXPECT_NO_THROW(dev.LoadEffect(Data(effect))) << effect;
@@ -100,17 +101,24 @@ TEST_F(SdlSound, LoadingAPathAgainGivesTheSameTuneWithoutReloading) {
   EXPECT_EQ(dev.LoadedTunes(), 2u);
 }
 
-TEST_F(SdlSound, TheMixerReadsATuneAtItsFirstPlayingOnly) {
+TEST_F(SdlSound, TheMixerReadsATuneWhenPlayedAndKeepsOnlyTheLastOneRead) {
   const Tune a = dev.LoadTune(Data("long.mid"));
   const Tune b = dev.LoadTune(Data("long2.mid"));
   EXPECT_EQ(dev.ReadTunes(), 0u) << "loading checks the file and reads nothing yet";
   dev.PlayTune(a);
   EXPECT_EQ(dev.ReadTunes(), 1u);
+  const Mix_Music* first = dev.TuneMusic(a);
   dev.PlayTune(a);
   dev.PlayTune(dev.LoadTune(Data("long.mid")));
-  EXPECT_EQ(dev.ReadTunes(), 1u) << "played again, read once";
+  EXPECT_EQ(dev.TuneMusic(a), first) << "played again, read once";
   dev.PlayTune(b);
-  EXPECT_EQ(dev.ReadTunes(), 2u);
+  EXPECT_EQ(dev.ReadTunes(), 1u) << "one synthesiser at a time";
+  EXPECT_EQ(dev.TuneMusic(a), nullptr);
+  EXPECT_TRUE(dev.MusicPlaying());
+  dev.PlayTune(a);
+  EXPECT_NE(dev.TuneMusic(a), nullptr) << "read again";
+  EXPECT_EQ(dev.TuneMusic(b), nullptr);
+  EXPECT_TRUE(dev.MusicPlaying());
 }
 
 TEST_F(SdlSound, ATuneThatCannotBeLoadedFailsNamingItsFile) {
