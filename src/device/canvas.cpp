@@ -305,21 +305,14 @@ void Painter::Clear() {
   // What came before a clear cannot show.
   current_.Reset();
   current_.cleared = true;
-  Op op;
-  op.kind = Kind::Clear;
-  op.rows = RowSpan{0, Canvas::kHeight};
-  current_.ops.push_back(op);
+  current_.ops.push_back(Op{.kind = Kind::Clear, .rows = RowSpan{0, Canvas::kHeight}});
   current_.start = 1;
   realised_ = 0;
 }
 
 void Painter::Text(int x, int y, Pixel colour, std::span<const PlacedGlyph> glyphs) {
-  Op op;
-  op.kind = Kind::Text;
-  op.a = x;
-  op.b = y;
-  op.colour = colour;
-  op.first = static_cast<std::uint32_t>(current_.glyphs.size());
+  Op op{.kind = Kind::Text, .a = x, .b = y, .colour = colour,
+        .first = static_cast<std::uint32_t>(current_.glyphs.size()), .rows = RowSpan{}};
   long top = Canvas::kHeight, bottom = 0;
   for (const PlacedGlyph& glyph : glyphs) {
     if (!glyph.mask || glyph.mask->alpha.empty()) continue;
@@ -334,40 +327,19 @@ void Painter::Text(int x, int y, Pixel colour, std::span<const PlacedGlyph> glyp
 }
 
 void Painter::Line(int x1, int y1, int x2, int y2, Pixel colour) {
-  Op op;
-  op.kind = Kind::Line;
-  op.a = x1;
-  op.b = y1;
-  op.c = x2;
-  op.d = y2;
-  op.colour = colour;
-  op.rows = OnScreen(std::min(y1, y2), static_cast<long>(std::max(y1, y2)) + 1);
-  Add(op);
+  Add(Op{.kind = Kind::Line, .a = x1, .b = y1, .c = x2, .d = y2, .colour = colour,
+         .rows = OnScreen(std::min(y1, y2), static_cast<long>(std::max(y1, y2)) + 1)});
 }
 
 void Painter::Box(int left, int top, int right, int bottom, Pixel fill, Pixel outline) {
-  Op op;
-  op.kind = Kind::Box;
-  op.a = left;
-  op.b = top;
-  op.c = right;
-  op.d = bottom;
-  op.colour = outline;
-  op.fill = fill;
-  op.rows = left < right ? OnScreen(top, bottom) : RowSpan{};
-  Add(op);
+  Add(Op{.kind = Kind::Box, .a = left, .b = top, .c = right, .d = bottom, .colour = outline, .fill = fill,
+         .rows = left < right ? OnScreen(top, bottom) : RowSpan{}});
 }
 
 void Painter::Ring(int x, int y, int radius, Pixel colour) {
   if (radius < 0) return;
-  Op op;
-  op.kind = Kind::Ring;
-  op.a = x;
-  op.b = y;
-  op.c = radius;
-  op.colour = colour;
-  op.rows = OnScreen(static_cast<long>(y) - radius, static_cast<long>(y) + radius + 1);
-  Add(op);
+  Add(Op{.kind = Kind::Ring, .a = x, .b = y, .c = radius, .colour = colour,
+         .rows = OnScreen(static_cast<long>(y) - radius, static_cast<long>(y) + radius + 1)});
 }
 
 void Painter::Draw(const Frame& frame, const Op& op) {
