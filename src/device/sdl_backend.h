@@ -51,8 +51,9 @@ const std::string& GameFontFile();
 // ---- Glyphs ----------------------------------------------------------------
 
 // Glyph coverage, rendered once per font size and code point and blended onto
-// the screen in any colour, so a steady frame allocates nothing. Fonts open
-// on first use of a size.
+// the screen in any colour, so a steady frame allocates nothing. The font
+// opens once and is set to each size as glyphs of that size are rendered:
+// every font opened apart read the 6 MB font's tables again.
 class GlyphCache {
  public:
   GlyphCache() = default;
@@ -63,11 +64,12 @@ class GlyphCache {
   // The glyphs of a text starting at x, each at its pen position, in `out`
   // (emptied first). Glyphs without ink are left out.
   void Shape(int points, int x, std::u32string_view text, std::vector<PlacedGlyph>& out);
-  // Forgets every glyph and closes every font.
+  // Forgets every glyph and closes the font.
   void Clear();
 
   std::size_t Glyphs() const { return glyphs_; }  // glyphs with ink, all sizes
-  std::size_t Fonts() const { return faces_.size(); }
+  std::size_t Sizes() const { return faces_.size(); }
+  bool FontOpen() const { return font_ != nullptr; }
   std::size_t CoverageBytes() const { return coverageBytes_; }
 
  private:
@@ -76,12 +78,15 @@ class GlyphCache {
     int advance = 0;
   };
   struct Face {
-    TTF_Font* font = nullptr;
+    int points = 0;
     std::unordered_map<char32_t, Glyph> glyphs;
   };
   Face& FaceFor(int points);
   const Glyph& GlyphFor(Face& face, char32_t code);
+  void UseSize(int points);
 
+  TTF_Font* font_ = nullptr;
+  int fontPoints_ = 0;  // the size the font is set to
   std::map<int, Face> faces_;
   Face* lastFace_ = nullptr;
   int lastPoints_ = 0;
@@ -104,7 +109,7 @@ class SdlDevice final : public Device {
   const Canvas& Screen() { return painter_.Picture(); }
   std::size_t CachedGlyphs() const { return glyphs_.Glyphs(); }
   std::size_t GlyphCoverageBytes() const { return glyphs_.CoverageBytes(); }
-  std::size_t OpenFonts() const { return glyphs_.Fonts(); }
+  std::size_t FontSizes() const { return glyphs_.Sizes(); }
   // The mixing channel an effect plays on; -1 for an unknown handle.
   int EffectChannel(EffectBuffer effect) const;
   Mix_Chunk* EffectSound(EffectBuffer effect) const;

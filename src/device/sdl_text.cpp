@@ -58,9 +58,9 @@ void StartGameFontLookup() { FontLookup(); }
 const std::string& GameFontFile() { return FontLookup().get(); }
 
 void GlyphCache::Clear() {
-  for (auto& [points, face] : faces_) {
-    if (face.font) TTF_CloseFont(face.font);
-  }
+  if (font_) TTF_CloseFont(font_);
+  font_ = nullptr;
+  fontPoints_ = 0;
   faces_.clear();
   lastFace_ = nullptr;
   lastPoints_ = 0;
@@ -72,38 +72,49 @@ GlyphCache::Face& GlyphCache::FaceFor(int points) {
   if (lastFace_ && lastPoints_ == points) return *lastFace_;
   auto it = faces_.find(points);
   if (it == faces_.end()) {
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-      throw DeviceFailure(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-    }
-    const std::string& file = GameFontFile();
-    TTF_Font* font = TTF_OpenFontDPI(file.c_str(), points, kDpi, kDpi);
-    if (!font) {
-      throw DeviceFailure("cannot open font " + file + " at " + std::to_string(points) +
-                          " points: " + TTF_GetError());
-    }
-    // Light hinting keeps thin strokes: normal hinting flattens the
-    // underscore to nothing at 12 points.
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    Face face;
-    face.font = font;
-    it = faces_.emplace(points, std::move(face)).first;
+    UseSize(points);  // fails here, before the size is taken, if the font will not open
+    it = faces_.emplace(points, Face{points, {}}).first;
   }
   lastFace_ = &it->second;
   lastPoints_ = points;
   return *lastFace_;
 }
 
+void GlyphCache::UseSize(int points) {
+  if (font_ && fontPoints_ == points) return;
+  const std::string& file = GameFontFile();
+  if (!font_) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+      throw DeviceFailure(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    }
+    font_ = TTF_OpenFontDPI(file.c_str(), points, kDpi, kDpi);
+    if (!font_) {
+      throw DeviceFailure("cannot open font " + file + " at " + std::to_string(points) +
+                          " points: " + TTF_GetError());
+    }
+    // Light hinting keeps thin strokes: normal hinting flattens the
+    // underscore to nothing at 12 points.
+    TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+  } else if (TTF_SetFontSizeDPI(font_, points, kDpi, kDpi) != 0) {
+    fontPoints_ = 0;
+    throw DeviceFailure("cannot set font " + file + " to " + std::to_string(points) +
+                        " points: " + TTF_GetError());
+  }
+  fontPoints_ = points;
+}
+
 const GlyphCache::Glyph& GlyphCache::GlyphFor(Face& face, char32_t code) {
   auto it = face.glyphs.find(code);
   if (it != face.glyphs.end()) return it->second;
 
+  UseSize(face.points);
   Glyph glyph;
   int minx = 0, maxx = 0, miny = 0, maxy = 0;
-  if (TTF_GlyphMetrics32(face.font, code, &minx, &maxx, &miny, &maxy, &glyph.advance) != 0) {
+  if (TTF_GlyphMetrics32(font_, code, &minx, &maxx, &miny, &maxy, &glyph.advance) != 0) {
     glyph.advance = 0;  // a code point the font cannot even measure takes no room
   }
   if (maxx > minx && maxy > miny) {
-    SDL_Surface* surface = TTF_RenderGlyph32_Blended(face.font, code, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(font_, code, SDL_Color{255, 255, 255, 255});
     if (!surface) {
       throw DeviceFailure("cannot render glyph U+" + std::to_string(code) + ": " + TTF_GetError());
     }

@@ -269,6 +269,9 @@ TEST_F(SdlScreen, GlyphsAdvanceByTheirWidthAtNinetySixDotsPerInch) {
   ExpectSecondGlyphAdvancedBy(dev, 24, U"ww", 16);
   ExpectSecondGlyphAdvancedBy(dev, 24, U"漢漢", 32);
   ExpectSecondGlyphAdvancedBy(dev, 41, U"問問", 55);  // 41 points are 54.7 pixels
+  // New glyphs after other sizes: the one font is set back to each size.
+  ExpectSecondGlyphAdvancedBy(dev, 12, U"字字", 16);
+  ExpectSecondGlyphAdvancedBy(dev, 24, U"ZZ", 16);
 }
 
 TEST_F(SdlScreen, TwelvePointTextIsSixteenPixelsHigh) {
@@ -331,7 +334,7 @@ TEST_F(SdlScreen, GlyphsAreRenderedOncePerSizeAndReusedInLaterFrames) {
   frame();
   const std::size_t glyphs = dev.CachedGlyphs();
   const std::size_t bytes = dev.GlyphCoverageBytes();
-  const std::size_t fonts = dev.OpenFonts();
+  const std::size_t fonts = dev.FontSizes();
   EXPECT_EQ(fonts, 2u);
   // One glyph per distinct character with ink: twelve at 12 points (the
   // ideographic space has none), five kana at 41.
@@ -340,11 +343,11 @@ TEST_F(SdlScreen, GlyphsAreRenderedOncePerSizeAndReusedInLaterFrames) {
   frame();
   EXPECT_EQ(dev.CachedGlyphs(), glyphs) << "nothing rendered after the first frame";
   EXPECT_EQ(dev.GlyphCoverageBytes(), bytes);
-  EXPECT_EQ(dev.OpenFonts(), fonts);
+  EXPECT_EQ(dev.FontSizes(), fonts);
 
   dev.SetFontSize(13);
   dev.DrawText(0, 0, U"E");
-  EXPECT_EQ(dev.OpenFonts(), fonts + 1) << "a new size opens its own font";
+  EXPECT_EQ(dev.FontSizes(), fonts + 1) << "a new size has glyphs of its own";
   EXPECT_EQ(dev.CachedGlyphs(), glyphs + 1);
 }
 
