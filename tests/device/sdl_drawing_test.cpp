@@ -152,6 +152,34 @@ TEST_F(SdlScreen, AFlipScalesTheScreenOntoTheWholeWindowAndLaterOnlyTheRowsThatC
   EXPECT_EQ(WindowPixel(dev, place.x + 7, rows.first), kBlue);
 }
 
+TEST_F(SdlScreen, AWindowThatLostItsPictureIsPaintedWholeAtTheNextFlip) {
+  auto frame = [&] {
+    dev.ClearBackBuffer();
+    dev.SetForeColor(kWhite);
+    dev.SetFontSize(12);
+    dev.DrawText(8, 100, U"タイピング");
+    dev.Flip();
+  };
+  frame();
+  frame();
+  ASSERT_TRUE(dev.LastPresentedRows().empty());
+  // Uncovered after a message box, say: the X server keeps no copy of it.
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(dev.Window());
+  ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+  InputEvent event;
+  while (dev.PollEvent(event)) {
+  }
+  frame();
+  const int height = SDL_GetWindowSurface(dev.Window())->h;
+  EXPECT_EQ(dev.LastPresentedRows().first, 0);
+  EXPECT_EQ(dev.LastPresentedRows().last, height);
+  frame();
+  EXPECT_TRUE(dev.LastPresentedRows().empty());
+}
+
 TEST_F(SdlScreen, ABoxIsFilledAndOutlinedAndEndsBeforeItsSecondCorner) {
   dev.SetForeColor(kYellow);
   dev.SetFillColor(kBlue);
