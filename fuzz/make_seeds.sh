@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 corpus=corpus
 rm -rf "$corpus"
-mkdir -p "$corpus/question_bank" "$corpus/ranking" "$corpus/keys"
+mkdir -p "$corpus/question_bank" "$corpus/ranking" "$corpus/keys" "$corpus/painter"
 
 # UTF-8 lines (one argument each) as CP932 text with CR LF after each line.
 cp932_lines() {
@@ -110,3 +110,33 @@ ks=$corpus/keys
   done
   bytes $EnterKey $Frames 0 $EscapeKey $Frames 0
 } >"$ks/kana_and_control_characters_while_typing"
+
+# ---- Painter -------------------------------------------------------------------
+# Frames of fuzz_painter.cpp: a flags byte (low three bits 0: no clear; bits
+# 3-5 all set: read back mid-frame; top two bits: edits - 1), then per edit a
+# byte (top bits: insert, erase, replace, nudge; the rest: where), the kind
+# (text, line, box, ring), four coordinates of two bytes (high bit: far off),
+# two colours and a glyph count.
+pa=$corpus/painter
+byte() { printf "\\x$(printf %02x "$1")"; }
+edit() {  # edit WHAT KIND A B C D, with coordinates near the screen
+  local v
+  byte "$1"
+  byte "$2"
+  for v in "$3" "$4" "$5" "$6"; do
+    v=$((v + 16384))
+    byte $((v >> 8))
+    byte $((v & 255))
+  done
+  printf '\xff\x80\x20\x10\x40\xc0\x05'
+}
+{
+  byte 1; edit 0 0 100 200 0 0
+  byte 1; edit 0 1 0 0 639 479
+  byte 1; edit 96 0 0 0 0 0
+} >"$pa/text_then_line_then_nudge"
+{
+  byte 193; edit 0 2 0 0 640 480; edit 0 3 320 240 50 0; edit 0 0 -20 -5 3 0; edit 0 1 -700 10 700 470
+  byte 0; edit 64 0 0 0 0 0
+  byte 57; edit 32 3 10 470 20 0
+} >"$pa/box_ring_text_line_no_clear_read_back"

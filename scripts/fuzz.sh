@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang in build-fuzz and runs them.
 #
 #   scripts/fuzz.sh TARGET SECONDS   fuzz one target (question_bank, ranking,
-#                                    keys) or all of them for SECONDS each;
+#                                    keys, painter) or all of them for SECONDS
+#                                    each;
 #                                    0 runs until interrupted
 #   scripts/fuzz.sh --ci SECONDS     replay every committed seed, then fuzz
 #                                    each target for SECONDS; 0 only replays
@@ -15,15 +16,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS=(question_bank ranking keys)
-usage() { echo "usage: $0 {question_bank|ranking|keys|all|--ci} SECONDS" >&2; exit 2; }
+TARGETS=(question_bank ranking keys painter)
+usage() { echo "usage: $0 {question_bank|ranking|keys|painter|all|--ci} SECONDS" >&2; exit 2; }
 (($# == 2)) || usage
 mode=$1
 seconds=$2
 [[ $seconds =~ ^[0-9]+$ ]] || usage
 case $mode in
   --ci | all) targets=("${TARGETS[@]}") ;;
-  question_bank | ranking | keys) targets=("$mode") ;;
+  question_bank | ranking | keys | painter) targets=("$mode") ;;
   *) usage ;;
 esac
 
