@@ -166,7 +166,8 @@ echo
 echo "== CPU over $IDLE_S s, from /proc/PID/stat; peak memory (VmHWM) afterwards"
 # The same title as the shipped bank, one question whose line outlasts the
 # typing: a key every 100 ms for IDLE_S seconds.
-LINE=$(printf 'kyouhaiitenkidesune%.0s' $(seq 12))  # 228 keys, 22 s of typing
+WORD=kyouhaiitenkidesune
+LINE=$(printf "$WORD%.0s" $(seq $(((IDLE_S + 4) * 10 / ${#WORD} + 2))))
 {
   head -n 2 data/mondai.txt
   printf '\r\nbench\r\nperf\r\n%s\r\n' "$LINE"
@@ -192,11 +193,13 @@ ours() {
   sleep 0.6
   xdotool key Return
   sleep 4.5
-  xdotool type --delay 100 "$LINE" &
+  # The typist stops by itself, a second after the stretch: killed mid-key it
+  # left the key down in the X server, and autorepeat typed into every later
+  # program (the in-process tour's typing states among them).
+  xdotool type --delay 100 "${LINE:0:$(((IDLE_S + 1) * 10 + 5))}" &
   TYPIST_PID=$!
   sleep 0.5
   typing=$(cpu_percent "$APP_PID" "$IDLE_S")
-  kill "$TYPIST_PID" 2>/dev/null || true
   wait "$TYPIST_PID" 2>/dev/null || true
   TYPIST_PID=""
   printf '%-48s %5s %% of one core\n' "$label, typing 10 keys a second:" "$typing"
