@@ -37,7 +37,7 @@ class Bytes {
     const int value = ((high & 0x7F) << 8 | low) - 16384;
     return (high & 0x80) ? value * 40000 : value % 800;
   }
-  Pixel Colour() { return tavrin::PixelOf(Byte(), Byte(), Byte()); }
+  Pixel Colour() { return tavrin::PackedPixel(Byte(), Byte(), Byte()); }
 
  private:
   const std::uint8_t* data_;

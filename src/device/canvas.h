@@ -16,7 +16,7 @@ namespace tavrin {
 // A pixel as 0x00RRGGBB: the layout of a 32-bit X visual.
 using Pixel = std::uint32_t;
 
-constexpr Pixel PixelOf(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+constexpr Pixel PackedPixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return (Pixel{r} << 16) | (Pixel{g} << 8) | Pixel{b};
 }
 

@@ -61,6 +61,8 @@ Uint32 RendererWindowFlag() {
   return 0;
 }
 
+Pixel Packed(Rgb colour) { return PackedPixel(colour.r, colour.g, colour.b); }
+
 bool Is32BitXrgb(const SDL_PixelFormat* format) {
   return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
          format->Bmask == 0x000000FFu;
@@ -330,26 +332,26 @@ void SdlDevice::SetFontSize(int points) { fontSize_ = points; }
 void SdlDevice::DrawText(int x, int y, std::u32string_view text) {
   RequireBackBuffer("text");
   glyphs_.Shape(fontSize_, x, text, shaped_);
-  painter_.Text(x, y, PixelOf(fore_.r, fore_.g, fore_.b), shaped_);
+  painter_.Text(x, y, Packed(fore_), shaped_);
 }
 
 void SdlDevice::DrawLine(int x1, int y1, int x2, int y2) {
   RequireBackBuffer("line");
-  painter_.Line(x1, y1, x2, y2, PixelOf(fore_.r, fore_.g, fore_.b));
+  painter_.Line(x1, y1, x2, y2, Packed(fore_));
 }
 
 void SdlDevice::DrawBox(int x1, int y1, int x2, int y2) {
   RequireBackBuffer("box");
   // The box covers x1..x2-1 and y1..y2-1, so (0,0)-(640,480) is the screen.
   painter_.Box(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
-               PixelOf(fill_.r, fill_.g, fill_.b), PixelOf(fore_.r, fore_.g, fore_.b));
+               Packed(fill_), Packed(fore_));
 }
 
 void SdlDevice::DrawCircle(int x, int y, int radius) {
   RequireBackBuffer("circle");
   // The ring of pixels whose distance from the centre rounds to the radius:
   // radius 1 is the eight pixels around the centre.
-  painter_.Ring(x, y, radius, PixelOf(fore_.r, fore_.g, fore_.b));
+  painter_.Ring(x, y, radius, Packed(fore_));
 }
 
 Rgb SdlDevice::PixelAt(int x, int y) {

@@ -13,9 +13,9 @@
 namespace tavrin {
 namespace {
 
-constexpr Pixel kRed = PixelOf(255, 0, 0);
-constexpr Pixel kBlue = PixelOf(0, 0, 255);
-constexpr Pixel kWhite = PixelOf(255, 255, 255);
+constexpr Pixel kRed = PackedPixel(255, 0, 0);
+constexpr Pixel kBlue = PackedPixel(0, 0, 255);
+constexpr Pixel kWhite = PackedPixel(255, 255, 255);
 
 GlyphMask SolidMask(int width, int height, std::uint8_t alpha) {
   GlyphMask mask;
@@ -33,10 +33,10 @@ TEST(Canvas, CoverageBlendsTheColourOverWhatIsThereRoundingEachChannel) {
   const Case cases[] = {
       {255, kBlue, kRed, kRed},                          // full coverage is the colour itself
       {0, kBlue, kRed, kBlue},                           // none leaves the pixel
-      {128, kBlue, kRed, PixelOf(128, 0, 127)},          // 255*128/255, 255*127/255
-      {1, PixelOf(0, 0, 0), kWhite, PixelOf(1, 1, 1)},   // 255/255
-      {254, kWhite, PixelOf(0, 0, 0), PixelOf(1, 1, 1)},  // 255*1/255
-      {100, PixelOf(10, 20, 30), PixelOf(200, 150, 100), PixelOf(85, 71, 57)},
+      {128, kBlue, kRed, PackedPixel(128, 0, 127)},          // 255*128/255, 255*127/255
+      {1, PackedPixel(0, 0, 0), kWhite, PackedPixel(1, 1, 1)},   // 255/255
+      {254, kWhite, PackedPixel(0, 0, 0), PackedPixel(1, 1, 1)},  // 255*1/255
+      {100, PackedPixel(10, 20, 30), PackedPixel(200, 150, 100), PackedPixel(85, 71, 57)},
   };
   for (const Case& c : cases) {
     Canvas canvas;
@@ -58,14 +58,14 @@ TEST(Canvas, EveryPixelOfAWideMaskBlendsAlikeWhateverItsNeighbours) {
   }
   Canvas canvas;
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 40; ++x) canvas.Point(x, y, PixelOf(x * 6, y * 80, 200 - x));
+    for (int x = 0; x < 40; ++x) canvas.Point(x, y, PackedPixel(x * 6, y * 80, 200 - x));
   }
-  const Pixel ink = PixelOf(250, 120, 7);
+  const Pixel ink = PackedPixel(250, 120, 7);
   canvas.Blend(1, 0, mask, ink);
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < mask.width; ++x) {
       Canvas alone;
-      alone.Point(x + 1, y, PixelOf((x + 1) * 6, y * 80, 200 - (x + 1)));
+      alone.Point(x + 1, y, PackedPixel((x + 1) * 6, y * 80, 200 - (x + 1)));
       alone.Blend(x + 1, y, SolidMask(1, 1, mask.alpha[y * mask.width + x]), ink);
       ASSERT_EQ(canvas.At(x + 1, y), alone.At(x + 1, y)) << x << ',' << y;
     }
@@ -98,7 +98,7 @@ TEST(Canvas, AMaskIsTrimmedToItsInkAndKeepsItsPlaceInTheCell) {
   EXPECT_EQ(mask.height, 3);
   Canvas canvas;
   canvas.Blend(10, 20, mask, kWhite);
-  EXPECT_EQ(canvas.At(12, 21), PixelOf(200, 200, 200));
+  EXPECT_EQ(canvas.At(12, 21), PackedPixel(200, 200, 200));
   EXPECT_EQ(canvas.At(14, 23), kWhite);
   EXPECT_EQ(canvas.At(13, 22), 0u);
 
@@ -256,7 +256,7 @@ TEST_F(PainterTest, EveryFrameOfRandomDrawingLooksAsIfDrawnWhole) {
   auto pick = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
   auto step = [&] {
     const char kinds[] = {'t', 'l', 'b', 'r'};
-    Drawing::Step s{kinds[pick(0, 3)], pick(-40, 660), pick(-40, 500), 0, 0, PixelOf(pick(0, 255), pick(0, 255), 255)};
+    Drawing::Step s{kinds[pick(0, 3)], pick(-40, 660), pick(-40, 500), 0, 0, PackedPixel(pick(0, 255), pick(0, 255), 255)};
     s.c = s.kind == 't' ? pick(1, 6) : s.kind == 'r' ? pick(0, 30) : pick(-40, 660);
     s.d = s.kind == 't' ? pick(0, 2) : pick(-40, 500);
     return s;
@@ -308,7 +308,7 @@ class Window {
 TEST(WindowScaler, EveryWindowPixelShowsTheNearestScreenPixel) {
   Canvas canvas;
   for (int y = 0; y < Canvas::kHeight; ++y) {
-    for (int x = 0; x < Canvas::kWidth; ++x) canvas.Point(x, y, PixelOf(x & 0xFF, x >> 8, y & 0xFF));
+    for (int x = 0; x < Canvas::kWidth; ++x) canvas.Point(x, y, PackedPixel(x & 0xFF, x >> 8, y & 0xFF));
   }
   for (auto [w, h] : {std::pair{1024, 768}, {1920, 1080}, {800, 600}}) {
     SCOPED_TRACE(testing::Message() << w << 'x' << h);
@@ -344,7 +344,7 @@ TEST(WindowScaler, ScalingOnlyTheChangedRowsGivesTheSameWindowAsScalingAll) {
     const int x = static_cast<int>(random() % 640);
     const int rows = 1 + static_cast<int>(random() % 5);
     canvas.FillRect(x, y, x + 1 + static_cast<int>(random() % 50), y + rows,
-                    PixelOf(random() & 0xFF, random() & 0xFF, random() & 0xFF));
+                    PackedPixel(random() & 0xFF, random() & 0xFF, random() & 0xFF));
     const RowSpan written = scaler.Scale(canvas, RowSpan{y, std::min(y + rows, 480)}, incremental.pixels.data(), 1280);
     EXPECT_LE(written.last - written.first, 2 * 5 + 2) << "only the changed rows";
   }
