@@ -218,7 +218,7 @@ void SdlDevice::ShowWindow() {
   window_ = SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                              kWindowHeight, flags | renderer);
   if (!window_ && renderer) {
-    // A video driver without OpenGL (the dummy one) still has the software renderer.
+    // Without OpenGL the screen goes to the window surface instead.
     window_ = SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kWindowWidth, kWindowHeight, flags);
   }
