@@ -43,6 +43,12 @@ int PlayCountFor(int repeats);
 bool UseGpuRenderer(const char* renderDriverHint, const char* videoDriver, bool hasRenderNode);
 bool HasRenderNode();
 
+// Whether a window surface has the screen's own layout (0x00RRGGBB in 32
+// bits), so rows are scaled straight onto it. Any other, one with alpha
+// among them, goes through a conversion that makes it opaque: the screen's
+// pixels carry no alpha, and a compositor would show them as holes.
+bool Is32BitXrgb(const SDL_PixelFormat* format);
+
 // The IPAGothic file, asked of fontconfig once; the Debian path if that fails.
 // StartGameFontLookup asks in the background; GameFontFile waits for it.
 void StartGameFontLookup();

@@ -63,12 +63,12 @@ Uint32 RendererWindowFlag() {
 
 Pixel Packed(Rgb colour) { return PackedPixel(colour.r, colour.g, colour.b); }
 
+}  // namespace
+
 bool Is32BitXrgb(const SDL_PixelFormat* format) {
   return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
-         format->Bmask == 0x000000FFu;
+         format->Bmask == 0x000000FFu && format->Amask == 0;
 }
-
-}  // namespace
 
 bool UseGpuRenderer(const char* renderDriverHint, const char* videoDriver, bool hasRenderNode) {
   if (renderDriverHint && *renderDriverHint) return std::strcmp(renderDriverHint, "software") != 0;

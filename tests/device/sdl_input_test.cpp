@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/sdl_backend.h"
@@ -174,6 +175,20 @@ TEST(SdlPresentation, TheGpuRendererOnlyWhereThereIsAGpuOrItIsAskedFor) {
     EXPECT_EQ(UseGpuRenderer(c.hint, c.video, c.renderNode), c.gpu)
         << (c.hint ? c.hint : "(no hint)") << ' ' << (c.video ? c.video : "(no video)") << ' '
         << c.renderNode;
+  }
+}
+
+TEST(SdlPresentation, OnlyAnOpaqueXrgbSurfaceIsScaledOntoDirectly) {
+  const std::pair<Uint32, bool> cases[] = {
+      {SDL_PIXELFORMAT_RGB888, true},    {SDL_PIXELFORMAT_ARGB8888, false},
+      {SDL_PIXELFORMAT_BGR888, false},   {SDL_PIXELFORMAT_RGB565, false},
+      {SDL_PIXELFORMAT_RGB24, false},
+  };
+  for (auto [format, direct] : cases) {
+    SDL_PixelFormat* layout = SDL_AllocFormat(format);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(Is32BitXrgb(layout), direct) << SDL_GetPixelFormatName(format);
+    SDL_FreeFormat(layout);
   }
 }
 
