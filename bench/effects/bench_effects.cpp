@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/fill_effects.h"
 #include "device/recording_device.h"
 #include "device/sdl_device.h"
 #include "effects/sparks.h"
@@ -67,31 +68,6 @@ class NullDevice final : public Device {
   int size_ = 12;
 };
 
-// Every spark and dot live, spread over the screen and slow enough to stay
-// on it for the frame.
-void FillEverything(GameState& g) {
-  for (int i = 0; i < kSparkSlots; ++i) {
-    Spark& s = g.SparkPool[i];
-    s.x = static_cast<float>(20 + (i * 37) % 600);
-    s.y = static_cast<float>(20 + (i * 53) % 440);
-    s.vx = static_cast<float>(i % 5 - 2) * 0.5f;
-    s.vy = -1.0f;
-    s.r = 255;
-    s.g = static_cast<std::uint8_t>(i);
-    s.b = 63;
-    s.live = kTrue;
-  }
-  for (int i = 0; i < kWarpDots; ++i) {
-    WarpDot& d = g.WarpDots[i];
-    d.x = static_cast<float>(310 + i % 20);
-    d.y = static_cast<float>(230 + (i * 7) % 20);
-    d.vx = (d.x - 320) / 10;
-    d.vy = (d.y - 240) / 10;
-    d.live = kTrue;
-  }
-  g.WarpOn = kTrue;
-}
-
 struct Figures {
   double mean, median, p99;  // microseconds
 };
@@ -108,7 +84,7 @@ double Micro(Clock::duration d) { return std::chrono::duration<double, std::micr
 void Run(const char* name, Device& dev, int frames, RecordingDevice* recording) {
   GameState g;
   g.Dx = &dev;
-  FillEverything(g);
+  bench::FillEveryEffect(g);
   const auto sparks = g.SparkPool;
   const auto dots = g.WarpDots;
 

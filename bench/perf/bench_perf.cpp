@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,64 +34,31 @@
 #define TAVRIN_HAVE_CALLGRIND 1
 #endif
 
+#include "bench/common/bench_common.h"
+#include "bench/common/fill_effects.h"
 #include "scripted_device.h"
 #include "device/recording_device.h"
 #include "device/sdl_device.h"
 #include "shell/form1.h"
 
-namespace fs = std::filesystem;
 
 namespace tavrin::bench {
 namespace {
 
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-double ClockMs(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+// A copy of the built program with the shipped ranking (empty), so a result
+// always makes new records.
+ProgramCopy ShippedProgram() {
+  return ProgramCopy("tavrin-perf", std::string(TAVRIN_BINARY_DIR) + "/tavrin",
+                     std::string(TAVRIN_SOURCE_DIR) + "/data/rank.txt");
 }
 
 void Result(const std::string& key, double value) { std::printf("RESULT %s %.6g\n", key.c_str(), value); }
-
-// A temp copy of the built program folder with the shipped ranking (empty),
-// so a result always makes new records; removed again with the object.
-class ProgramCopy {
- public:
-  ProgramCopy() {
-    std::string pattern = (fs::temp_directory_path() / "tavrin-perf-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    fs::copy(std::string(TAVRIN_BINARY_DIR) + "/tavrin", path_, fs::copy_options::recursive);
-    fs::copy_file(std::string(TAVRIN_SOURCE_DIR) + "/data/rank.txt", path_ + "/data/rank.txt",
-                  fs::copy_options::overwrite_existing);
-  }
-  ~ProgramCopy() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  ProgramCopy(const ProgramCopy&) = delete;
-  ProgramCopy& operator=(const ProgramCopy&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // ---- Start-up ---------------------------------------------------------------
 
 void StartUp(int runs) {
   std::printf("Start-up in process: SdlDevice + Form1 to the first flip (%d runs)\n", runs);
-  ProgramCopy copy;
+  const ProgramCopy copy = ShippedProgram();
   std::vector<double> totals;
   std::map<std::string, std::vector<double>> steps;
   for (int run = 0; run < runs; ++run) {
@@ -214,7 +180,7 @@ class Tour {
     // 20th frame and moving in between, so the whole screen changes.
     const auto sparks = g().SparkPool;
     measure("Typing+effects", frames, [&](int i) {
-      if (i % 20 == 0) FillEffects();
+      if (i % 20 == 0) FillEveryEffect(g());
     });
     g().WarpOn = kFalse;
     g().SparkPool = sparks;
@@ -229,30 +195,6 @@ class Tour {
   }
 
  private:
-  // Every spark and warp dot live, spread over the screen.
-  void FillEffects() {
-    for (int i = 0; i < kSparkSlots; ++i) {
-      Spark& s = g().SparkPool[i];
-      s.x = static_cast<float>(20 + (i * 37) % 600);
-      s.y = static_cast<float>(20 + (i * 53) % 440);
-      s.vx = static_cast<float>(i % 5 - 2) * 0.5f;
-      s.vy = -1.0f;
-      s.r = 255;
-      s.g = static_cast<std::uint8_t>(i);
-      s.b = 63;
-      s.live = kTrue;
-    }
-    for (int i = 0; i < kWarpDots; ++i) {
-      WarpDot& d = g().WarpDots[i];
-      d.x = static_cast<float>(310 + i % 20);
-      d.y = static_cast<float>(230 + (i * 7) % 20);
-      d.vx = (d.x - 320) / 10;
-      d.vy = (d.y - 240) / 10;
-      d.live = kTrue;
-    }
-    g().WarpOn = kTrue;
-  }
-
   Form1& form_;
   ScriptedDevice& dev_;
 };
@@ -282,7 +224,7 @@ void OnBackend(const std::string& backend, const ProgramCopy& copy,
 }
 
 void Frames(int frames, const std::vector<std::string>& backends) {
-  ProgramCopy copy;
+  const ProgramCopy copy = ShippedProgram();
   for (const std::string& backend : backends) {
     std::printf("CPU per frame on %s, %d frames a state; first = the frame that enters it\n",
                 backend.c_str(), frames);
@@ -325,7 +267,7 @@ void Callgrind(int frames, const std::string& backend) {
 #ifndef TAVRIN_HAVE_CALLGRIND
   throw std::runtime_error("built without valgrind/callgrind.h");
 #else
-  ProgramCopy copy;
+  const ProgramCopy copy = ShippedProgram();
   std::printf("callgrind marks on %s: the start-up; per state the frame that enters it, then %d\n",
               backend.c_str(), frames);
   auto dump = [&backend](const std::string& what, int count) {

@@ -34,20 +34,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/bench_common.h"
+#include "bench/common/x_close.h"
+
 extern char** environ;
 
 namespace {
 
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+using tavrin::bench::AskToClose;
+using tavrin::bench::NowMs;
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+// No figure at all reads as -1.
+double Median(const std::vector<double>& v) { return tavrin::bench::Median(v, -1); }
 
 double Fastest(const std::vector<double>& v) {
   return v.empty() ? -1 : *std::min_element(v.begin(), v.end());
@@ -55,18 +53,6 @@ double Fastest(const std::vector<double>& v) {
 
 // A window may go away between two requests; that is no failure here.
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-void AskToClose(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
-}
 
 // Writes the image as a binary PPM, to see what was taken for the first frame.
 void SavePpm(XImage* image, const std::string& file) {

@@ -23,13 +23,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/common/bench_common.h"
 #include "device/recording_device.h"
 #include "device/sdl_device.h"
 #include "shell/form1.h"
@@ -37,13 +37,15 @@
 #ifdef TAVRIN_BENCH_X11
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "bench/common/x_close.h"
 #endif
 
 extern char** environ;
 
-namespace fs = std::filesystem;
 using tavrin::Device;
 using tavrin::Form1;
+using namespace tavrin::bench;
 
 namespace {
 
@@ -53,47 +55,12 @@ constexpr int kStartRuns = 5;
 constexpr int kFrames = 300;
 constexpr int kWarmFrames = 30;
 
-double NowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-double ClockMs(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 double RusageMs() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   auto ms = [](timeval t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
   return ms(u.ru_utime) + ms(u.ru_stime);
 }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// A temp copy of the built program folder, removed again with the object.
-class ProgramCopy {
- public:
-  ProgramCopy() {
-    std::string pattern = (fs::temp_directory_path() / "tavrin-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    fs::copy(std::string(TAVRIN_BINARY_DIR) + "/tavrin", path_, fs::copy_options::recursive);
-  }
-  ~ProgramCopy() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 void Report(const char* what, double ms, double target) {
   std::printf("  %-44s %9.4f ms   %6.3fx the %g ms target\n", what, ms, ms / target, target);
@@ -141,18 +108,6 @@ bool IsTavrinWindow(Display* display, Window window) {
   const bool match = XFetchName(display, window, &name) && name && std::string(name) == "Tavrin";
   if (name) XFree(name);
   return match;
-}
-
-void AskToClose(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
 }
 
 void StartUpEndToEnd(const ProgramCopy& copy) {
@@ -303,7 +258,7 @@ int main(int argc, char** argv) {
               std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "(default)",
               std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "(default)");
   try {
-    ProgramCopy copy;
+    const ProgramCopy copy("tavrin-bench", std::string(TAVRIN_BINARY_DIR) + "/tavrin");
     if (only.empty() || only == "startup") {
       StartUpInProcess(copy);
       StartUpEndToEnd(copy);

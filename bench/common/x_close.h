@@ -1,0 +1,21 @@
+#pragma once
+// For the benchmark programs that talk to X themselves.
+
+#include <X11/Xlib.h>
+
+namespace tavrin::bench {
+
+// Asks a window to close the way a window manager does (a bare Xvfb has none).
+inline void AskToClose(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+}  // namespace tavrin::bench
