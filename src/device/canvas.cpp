@@ -290,7 +290,6 @@ constexpr int kJoinGap = 8;
 void Painter::Frame::Reset() {
   ops.clear();  // both keep their capacity: a steady frame allocates nothing
   glyphs.clear();
-  start = 0;
   cleared = false;
 }
 
@@ -306,7 +305,6 @@ void Painter::Clear() {
   current_.Reset();
   current_.cleared = true;
   current_.ops.push_back(Op{.kind = Kind::Clear, .rows = RowSpan{0, Canvas::kHeight}});
-  current_.start = 1;
   realised_ = 0;
 }
 
@@ -393,10 +391,11 @@ const std::vector<RowSpan>& Painter::Finish() {
     spans_.push_back(RowSpan{0, Canvas::kHeight});
   } else {
     std::fill(dirty_.begin(), dirty_.end(), std::uint8_t{0});
-    const std::size_t newCount = current_.ops.size() - current_.start;
-    const std::size_t oldCount = previous_.ops.size() - previous_.start;
-    auto newOp = [&](std::size_t i) -> const Op& { return current_.ops[current_.start + i]; };
-    auto oldOp = [&](std::size_t i) -> const Op& { return previous_.ops[previous_.start + i]; };
+    // Both frames begin with their clear; the drawing after it is compared.
+    const std::size_t newCount = current_.ops.size() - 1;
+    const std::size_t oldCount = previous_.ops.size() - 1;
+    auto newOp = [&](std::size_t i) -> const Op& { return current_.ops[1 + i]; };
+    auto oldOp = [&](std::size_t i) -> const Op& { return previous_.ops[1 + i]; };
     if (newCount == oldCount) {
       // Lists of one length are compared op by op.
       for (std::size_t i = 0; i < newCount; ++i) {
@@ -413,23 +412,13 @@ const std::vector<RowSpan>& Painter::Finish() {
       for (std::size_t i = head; i < newCount - tail; ++i) MarkRows(newOp(i).rows);
       for (std::size_t i = head; i < oldCount - tail; ++i) MarkRows(oldOp(i).rows);
     }
-    for (int y = 0; y < Canvas::kHeight;) {
-      if (!dirty_[y]) {
-        ++y;
-        continue;
+    for (int y = 0; y < Canvas::kHeight; ++y) {
+      if (!dirty_[y]) continue;
+      if (!spans_.empty() && y - spans_.back().last < kJoinGap) {
+        spans_.back().last = y + 1;
+      } else {
+        spans_.push_back(RowSpan{y, y + 1});
       }
-      RowSpan span{y, y + 1};
-      while (span.last < Canvas::kHeight) {
-        int next = span.last;
-        while (next < Canvas::kHeight && next < span.last + kJoinGap && !dirty_[next]) ++next;
-        if (next < Canvas::kHeight && dirty_[next]) {
-          span.last = next + 1;
-        } else {
-          break;
-        }
-      }
-      spans_.push_back(span);
-      y = span.last;
     }
     for (const RowSpan& span : spans_) {
       canvas_.ClipRows(span);

@@ -114,8 +114,7 @@ class Painter {
   struct Frame {
     std::vector<Op> ops;
     std::vector<PlacedGlyph> glyphs;
-    std::size_t start = 0;  // the first op after the last Clear
-    bool cleared = false;
+    bool cleared = false;  // then the first op is the clear
     void Reset();
   };
 
