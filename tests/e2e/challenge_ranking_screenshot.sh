@@ -11,10 +11,7 @@ e2e_use_bank "$(dirname "$0")/fixtures/one_question.txt"
 
 # An earlier leader with a slow speed and a poor accuracy, to be passed.
 rank="$E2E_DATA/rank.txt"
-{
-  printf 'B\r\nOLDONE,\r\n1.5,\r\nOLDONE,\r\n10.5,\r\n,\r\n0,\r\n,\r\n0,\r\n'
-  for ((i = 0; i < 16; i++)); do printf ',\r\n0,\r\n'; done
-} >"$rank"
+e2e_write_earlier_leader "$rank"
 e2e_expect_rank_file "$rank"
 
 e2e_start_program

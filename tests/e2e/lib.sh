@@ -558,6 +558,17 @@ e2e_play_to_result() {
 
 # ---- The ranking file ---------------------------------------------------------
 
+# e2e_write_earlier_leader FILE: a ranking whose only rows are an earlier
+# leader, OLDONE, with a slow speed (1.5) and a poor accuracy (10.5) in the
+# 10-question tables, for a new result to pass.
+e2e_write_earlier_leader() {
+  local i
+  {
+    printf 'B\r\nOLDONE,\r\n1.5,\r\nOLDONE,\r\n10.5,\r\n,\r\n0,\r\n,\r\n0,\r\n'
+    for ((i = 0; i < 16; i++)); do printf ',\r\n0,\r\n'; done
+  } >"$1"
+}
+
 # e2e_expect_rank_file FILE: the file has the ranking file's shape: 41 lines,
 # each ending in CR LF, the first "B", 40 commas, and CP932 text.
 e2e_expect_rank_file() {

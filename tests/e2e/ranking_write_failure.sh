@@ -15,10 +15,7 @@ e2e_copy_program
 e2e_use_bank "$(dirname "$0")/fixtures/one_question.txt"
 
 rank="$E2E_DATA/rank.txt"
-{
-  printf 'B\r\nOLDONE,\r\n1.5,\r\nOLDONE,\r\n10.5,\r\n,\r\n0,\r\n,\r\n0,\r\n'
-  for ((i = 0; i < 16; i++)); do printf ',\r\n0,\r\n'; done
-} >"$rank"
+e2e_write_earlier_leader "$rank"
 cp "$rank" "$E2E_TMP/rank.before"
 ln -s /dev/full "$rank.new"
 
