@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace tavrin::bench {
 

@@ -20,7 +20,7 @@
 #include "device/sdl_device.h"
 #include "effects/sparks.h"
 #include "effects/warp.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "datafiles/data_file_error.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace tavrin {
 

@@ -4,7 +4,7 @@
 // Perfect! picture; every other spark takes the lowest free slot, and is
 // dropped when none is free. Nothing here allocates.
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace tavrin {
 

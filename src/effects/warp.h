@@ -2,7 +2,7 @@
 // The warp starfield: 50 grey dots streaming from the centre of the screen
 // while WarpOn is set.
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace tavrin {
 

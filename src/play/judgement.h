@@ -2,7 +2,7 @@
 // Judgement of one typed character against the romaji line, with the six
 // accepted alternatives.
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace tavrin {
 

@@ -3,7 +3,7 @@
 #include "datafiles/cp932.h"
 #include "datafiles/ranking.h"
 #include "play/judgement.h"
-#include "shell/shutdown.h"
+#include "play/shutdown.h"
 #include "sound/cues.h"
 
 namespace tavrin {

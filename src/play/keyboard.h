@@ -2,7 +2,7 @@
 // Keyboard dispatch: the key-down handler (Enter, Escape, Up, Down) in its
 // three phases, and the key-press handler (typed characters and Backspace).
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace tavrin {
 

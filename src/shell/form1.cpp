@@ -12,8 +12,8 @@
 #include "screens/play_screens.h"
 #include "screens/ranking_screens.h"
 #include "screens/title_screen.h"
-#include "shell/program_end.h"
-#include "shell/shutdown.h"
+#include "state/program_end.h"
+#include "play/shutdown.h"
 #include "sound/cues.h"
 
 namespace tavrin {
@@ -139,6 +139,11 @@ void Form1::DeliverEvents() {
   }
 }
 
+// The work of each screen state. States whose frame only draws and waits for
+// keys (the title, result, name entry and both rankings) live in screens; the
+// states with timed phases, question picking and scoring (the game's own
+// states, NextQuestion to GameEnd) live in play, which draws them through
+// screens.
 void Form1::RunScreenState() {
   using StateWork = void (*)(GameState&);
   struct Entry {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "device/sdl_device.h"
-#include "shell/edition.h"
 #include "shell/form1.h"
 
 namespace {

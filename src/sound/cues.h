@@ -2,7 +2,7 @@
 // The sound cues: five effects and three tunes. Every cue returns at once;
 // the sound plays on while the frames go on.
 
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace tavrin {
 

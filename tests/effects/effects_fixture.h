@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "device/recording_device.h"
-#include "shell/game_state.h"
+#include "state/game_state.h"
 
 namespace tavrin::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "device/device.h"
-#include "shell/checked.h"
+#include "state/checked.h"
 
 namespace tavrin {
 
