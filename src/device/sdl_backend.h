@@ -70,6 +70,8 @@ class GlyphCache {
   // The glyphs of a text starting at x, each at its pen position, in `out`
   // (emptied first). Glyphs without ink are left out.
   void Shape(int points, int x, std::u32string_view text, std::vector<PlacedGlyph>& out);
+  // How far a character moves the pen at a size, in pixels.
+  int Advance(int points, char32_t code);
   // Forgets every glyph and closes the font.
   void Clear();
 
@@ -189,6 +191,7 @@ class SdlDevice final : public Device {
   void PresentOnWindowSurface(const std::vector<RowSpan>& changed);
   void Pace();
   bool MessageBoxesPossible() const;
+  void ShowMessageBox(Uint32 kind, const std::string& title, const std::string& message);
 
   // Platform
   std::mt19937 engine_;

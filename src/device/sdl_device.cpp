@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "device/sdl_backend.h"
+#include "device/sdl_message_box.h"
 
 namespace tavrin {
 
@@ -190,16 +191,26 @@ bool SdlDevice::MessageBoxesPossible() const {
 
 void SdlDevice::ShowWarning(const std::string& title, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
-  if (!MessageBoxesPossible()) return;
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), window_) != 0) {
-    std::fprintf(stderr, "(no message box: %s)\n", SDL_GetError());
-  }
+  ShowMessageBox(SDL_MESSAGEBOX_WARNING, title, message);
 }
 
 void SdlDevice::ReportError(const std::string& message) {
   std::fprintf(stderr, "Tavrin: %s\n", message.c_str());
+  ShowMessageBox(SDL_MESSAGEBOX_ERROR, "Tavrin", message);
+}
+
+void SdlDevice::ShowMessageBox(Uint32 kind, const std::string& title, const std::string& message) {
   if (!MessageBoxesPossible()) return;
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tavrin", message.c_str(), nullptr) != 0) {
+  SDL_Window* over = window_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN) ? window_ : nullptr;
+  try {
+    ShowDrawnMessageBox(over, title, message, glyphs_);
+    repaint_ = true;  // the box covered part of the window
+    return;
+  } catch (const DeviceFailure& e) {
+    std::fprintf(stderr, "(no message box of the game's own: %s)\n", e.what());
+  }
+  // SDL's own box needs X core fonts.
+  if (SDL_ShowSimpleMessageBox(kind, title.c_str(), message.c_str(), over) != 0) {
     std::fprintf(stderr, "(no message box: %s)\n", SDL_GetError());
   }
 }

@@ -142,6 +142,11 @@ const GlyphCache::Glyph& GlyphCache::GlyphFor(Face& face, char32_t code) {
   return face.glyphs.emplace(code, std::move(glyph)).first->second;
 }
 
+int GlyphCache::Advance(int points, char32_t code) {
+  if (points < 1 || code > 0x10FFFF) return 0;
+  return GlyphFor(FaceFor(points), code).advance;
+}
+
 void GlyphCache::Shape(int points, int x, std::u32string_view text, std::vector<PlacedGlyph>& out) {
   out.clear();
   if (points < 1 || text.empty()) return;  // no font is that small: nothing to see
