@@ -32,7 +32,7 @@ void WrapParagraph(std::u32string_view paragraph, int width, const AdvanceOf& ad
     if (c == U'\t') c = U' ';
     if (c < U' ' || c == U'\x7F') continue;
     if (c == U' ') {
-      // Spaces may hang past the edge: the break swallows them.
+      // Spaces may hang past the edge: a break there swallows them.
       line += c;
       breakAt = line.size();
       continue;
@@ -40,7 +40,7 @@ void WrapParagraph(std::u32string_view paragraph, int width, const AdvanceOf& ad
     const bool anywhere = BreaksAnywhere(c);
     if (anywhere && !line.empty()) breakAt = line.size();
     const int extra = advance(c);
-    while (!line.empty() && TextWidth(TrimmedRight(line), advance) + extra > width) {
+    while (!line.empty() && TextWidth(line, advance) + extra > width) {
       if (!HasInk(line)) {
         line.clear();  // an indent wider than the line
         breakAt = 0;
