@@ -15,6 +15,10 @@ for id in $(e2e_windows Tavrin); do
   [[ $(e2e_window_type "$id") != NORMAL ]] || e2e_fail "a game window is shown with the error box"
 done
 grep -q "mondai.txt" "$E2E_TMP/program.err" || e2e_fail "the failure does not name mondai.txt"
+# With no game window yet, the box is centred on the screen.
+read -r x y w h < <(e2e_window_geometry "$box")
+((x == (E2E_SCREEN_W - w) / 2 && y == (E2E_SCREEN_H - h) / 2)) ||
+  e2e_fail "the error box at $x,$y (${w}x$h) is not centred on the screen"
 
 sleep 0.3  # the box draws itself before it reads keys
 e2e_key "$box" Return

@@ -29,7 +29,9 @@ e2e_key "$win" Return
 box=$(e2e_wait_dialog Tavrin 10)
 e2e_expect_stderr "$failure" 1
 sleep 0.3  # the box draws itself before it reads keys
-e2e_key "$box" Return
+# Escape closes the box and must go no further: on the ranking screen it
+# would return to the title before the ranking was ever shown.
+e2e_key "$box" Escape
 e2e_wait_window_gone "$box"
 
 # The ranking screen shows the new row over the old leader, who moved down.
