@@ -69,7 +69,6 @@ class BoxWindow {
   bool managed_ = true;  // a window manager decorates and focuses windows
   MessageBoxLayout layout_;
   Canvas canvas_;
-  std::vector<PlacedGlyph> shaped_;
   bool pressed_ = false;
   SDL_Scancode heldKey_ = SDL_SCANCODE_UNKNOWN;  // the key that will close the box when let go
   bool mouseHeld_ = false;                       // the left button went down on OK
@@ -123,11 +122,13 @@ void BoxWindow::Present() {
   });
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) throw DeviceFailure(SdlError("cannot draw a message box"));
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) throw DeviceFailure(SdlError("cannot draw a message box"));
   // A window manager may have made the window larger than asked.
   if (surface->w > layout_.width || surface->h > layout_.height) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 240, 240, 240));
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, (kMessageBoxBackground >> 16) & 0xFF, (kMessageBoxBackground >> 8) & 0xFF,
+                            kMessageBoxBackground & 0xFF));
   }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) throw DeviceFailure(SdlError("cannot draw a message box"));
   SDL_ConvertPixels(std::min(surface->w, layout_.width), std::min(surface->h, layout_.height),
                     SDL_PIXELFORMAT_RGB888, canvas_.Row(0), Canvas::kWidth * static_cast<int>(sizeof(Pixel)),
                     surface->format->format, surface->pixels, surface->pitch);
