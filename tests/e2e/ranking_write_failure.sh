@@ -39,6 +39,10 @@ e2e_wait_ranking >/dev/null
 screen=$(e2e_screenshot)
 e2e_expect_box 80 180 160 205 "$E2E_WHITE" "speed row 0 name" "$screen"
 e2e_expect_box 80 220 160 245 "$E2E_WHITE" "speed row 1 name (the old leader moved down)" "$screen"
+# The game painted again what the box had covered in the middle of the
+# screen: none of the box's caption bar or button is left.
+e2e_expect_no_box 160 160 480 320 "(r == 40 && g == 64 && b == 112) || (r == 0 && g == 120 && b == 215)" \
+  "what the error box left" "$screen"
 cmp -s "$rank" "$E2E_TMP/rank.before" || e2e_fail "rank.txt changed after the failed write"
 
 # The game removed its unfinished temporary file, the link; the disk is still
