@@ -1,7 +1,5 @@
 #pragma once
-#include <cstddef>
 #include <stdexcept>
-#include <string>
 
 namespace tavrin {
 
@@ -11,10 +9,5 @@ class DataFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-inline constexpr std::size_t kMaxDataFileBytes = 16u << 20;
-
-// Reads a whole file as bytes; DataFileError naming the file when it cannot.
-std::string ReadWholeFile(const std::string& path, const std::string& shownName);
 
 }  // namespace tavrin

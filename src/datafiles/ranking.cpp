@@ -1,15 +1,14 @@
 #include "datafiles/ranking.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "datafiles/cp932.h"
+#include "datafiles/read_whole_file.h"
+#include "datafiles/replace_file.h"
 
 namespace tavrin {
 namespace {
@@ -155,43 +154,9 @@ std::string RankingFileBytes(const GameState& g) {
 }
 
 void SaveRank(GameState& g) {
-  const std::string bytes = RankingFileBytes(g);
-  const std::string path = g.DataPath + kRankingFile;
-  const std::string temporary = path + ".new";
-  auto fail = [&](const char* what, int error) {
-    ::unlink(temporary.c_str());
-    throw DataFileError(std::string(kRankingFile) + ": cannot " + what + " (" +
-                        std::strerror(error) + "); the file keeps its earlier rankings");
-  };
-
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) fail("create the new file", errno);
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      fail("write", error);
-    }
-    written += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    int error = errno;
-    ::close(fd);
-    fail("flush to disk", error);
-  }
-  if (::close(fd) != 0) fail("close", errno);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) fail("replace the old file", errno);
-  // Make the rename itself durable.
-  std::string folder = g.DataPath.empty() ? "." : g.DataPath;
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  ReplaceFile(g.DataPath + kRankingFile, RankingFileBytes(g), kRankingFile);
 }
+
 
 bool SaveRankReporting(GameState& g) {
   try {

@@ -20,9 +20,9 @@ void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& s
 // The file's bytes for the four tables as they stand.
 std::string RankingFileBytes(const GameState& g);
 
-// Writes rank.txt: to a temporary file in the same folder, flushed to disk,
-// then renamed over rank.txt, so the old file stays whole until the new one
-// is. DataFileError when any step fails; rank.txt is then unchanged.
+// Writes rank.txt through ReplaceFile (datafiles/replace_file.h): the old
+// file stays whole until the new one is. DataFileError when any step fails;
+// rank.txt is then unchanged.
 void SaveRank(GameState& g);
 
 // SaveRank, reporting a failure through the device's error box instead of

@@ -33,6 +33,7 @@ E2E_XVFB_PID=""
 E2E_APP_PID=""
 E2E_PROGRAM=""
 E2E_DATA=""
+E2E_MOUNTED=""
 E2E_SCREEN_W=1024
 E2E_SCREEN_H=768
 
@@ -86,6 +87,9 @@ e2e_cleanup() {
     kill "$E2E_XVFB_PID" 2>/dev/null || true
     wait "$E2E_XVFB_PID" 2>/dev/null || true
   fi
+  if [[ -n "$E2E_MOUNTED" ]]; then
+    umount "$E2E_MOUNTED" 2>/dev/null || umount -l "$E2E_MOUNTED" 2>/dev/null || true
+  fi
   [[ -n "$E2E_TMP" ]] && rm -rf "$E2E_TMP"
   exit "$status"
 }
@@ -118,6 +122,29 @@ e2e_copy_program() {
   E2E_PROGRAM="$E2E_TMP/program/$name"
   E2E_DATA="$E2E_TMP/program/data"
   [[ -x "$E2E_PROGRAM" ]] || e2e_fail "no program at $E2E_PROGRAM"
+}
+
+# e2e_fill_data_folder: puts the copy's data folder, as it stands, on a small
+# file system of its own (a tmpfs) and takes every byte left on it, so that
+# any write of a file there fails with "No space left on device", as on a full
+# disk; files are still made, and read as before. Mounting needs root (CI runs
+# as root); elsewhere the scenario is skipped. Unmounted when the scenario ends.
+e2e_fill_data_folder() {
+  local held="$E2E_TMP/data.held"
+  mv "$E2E_DATA" "$held"
+  mkdir "$E2E_DATA"
+  if ! mount -t tmpfs -o size=1m,mode=0755 tavrin-e2e-full "$E2E_DATA" 2>"$E2E_TMP/mount.err"; then
+    [[ -n "${CI:-}" ]] && e2e_fail "cannot mount a small file system: $(cat "$E2E_TMP/mount.err")"
+    e2e_log "skipped: cannot mount a small file system to fill (needs root): $(cat "$E2E_TMP/mount.err")"
+    exit "$E2E_SKIP"
+  fi
+  E2E_MOUNTED="$E2E_DATA"
+  cp -a "$held/." "$E2E_DATA/" || e2e_fail "the data folder does not fit its small file system"
+  dd if=/dev/zero of="$E2E_DATA/filler" bs=4096 2>/dev/null || true
+  if printf x 2>/dev/null >"$E2E_DATA/probe"; then
+    e2e_fail "the data folder's file system still takes writes after filling it"
+  fi
+  rm -f "$E2E_DATA/probe"
 }
 
 # Starts the copied program in the background with silent sound.

@@ -15,6 +15,7 @@
 #include "bank/romaji.h"
 #include "bank/text.h"
 #include "datafiles/data_file_error.h"
+#include "datafiles/read_whole_file.h"
 
 namespace tavrin::bank {
 namespace {

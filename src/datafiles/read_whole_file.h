@@ -1,0 +1,16 @@
+#pragma once
+// Reading a data file whole, as bytes, within the limit every data file keeps.
+
+#include <cstddef>
+#include <string>
+
+namespace tavrin {
+
+inline constexpr std::size_t kMaxDataFileBytes = 16u << 20;
+
+// The bytes of the regular file at path; DataFileError naming the file as
+// shownName when it cannot be opened or read, is no regular file, or is
+// larger than kMaxDataFileBytes.
+std::string ReadWholeFile(const std::string& path, const std::string& shownName);
+
+}  // namespace tavrin
