@@ -25,14 +25,6 @@ std::string RankingFileBytes(const GameState& g);
 // rank.txt is then unchanged.
 void SaveRank(GameState& g);
 
-// SaveRank, reporting a failure through the device's error box instead of
-// throwing. False when the file could not be written.
-bool SaveRankReporting(GameState& g);
-
-// Enters the game just finished (GameLength 10 or 20) into its speed and
-// accuracy tables and sets their new-record rows.
-void InsertRanking(GameState& g);
-
 // The number a value text holds, read as the ranking always has: spaces, tabs
 // and line feeds skipped, reading stops at the first character that cannot
 // continue the number, no number gives 0.

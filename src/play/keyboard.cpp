@@ -1,8 +1,8 @@
 #include "play/keyboard.h"
 
 #include "datafiles/cp932.h"
-#include "datafiles/ranking.h"
 #include "play/judgement.h"
+#include "play/ranking_entry.h"
 #include "play/shutdown.h"
 #include "sound/cues.h"
 

@@ -1,18 +1,13 @@
 #include "play/shutdown.h"
 
-#include "datafiles/ranking.h"
+#include "play/ranking_entry.h"
 #include "state/program_end.h"
 
 namespace tavrin {
 
 void ShutDown(GameState& g) {
-  try {
-    SaveRank(g);
-  } catch (const DataFileError& e) {
-    // The rest of the shut-down does not run after a failed write.
-    g.Dx->ReportError(e.what());
-    throw ProgramEnd{1};
-  }
+  // The rest of the shut-down does not run after a failed write.
+  if (!SaveRankReporting(g)) throw ProgramEnd{1};
   if (g.MusicPerformance) g.Dx->CloseMusic();
   g.Dx->RestoreDisplayMode();
   g.Dx->Release();

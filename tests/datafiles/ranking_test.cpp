@@ -1,4 +1,4 @@
-// The ranking file: reading, writing, and entering a finished game.
+// The ranking file: reading its cells and numbers, and writing it.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -91,7 +91,7 @@ TEST(RankingRead, BrokenFilesFailNamingTheFile) {
   shortCell.replace(3, 3, ",\n");  // the first cell's line break lost its CR
   std::string lf = "B\n";
   for (int i = 0; i < 40; ++i) lf += ",\n";
-  for (const std::string& bytes : {thirtyNine, std::string(), lf}) {
+  for (const std::string& bytes : {thirtyNine, shortCell, std::string(), lf}) {
     GameState g;
     try {
       LoadRankingBytes(g, bytes, "rank.txt");
@@ -123,65 +123,6 @@ TEST(RankingWrite, RoundTripKeepsNamesExactlyAndNormalisesValues) {
   EXPECT_EQ(RankingFileBytes(*again), RankingFileBytes(*Loaded(RankingFileBytes(*again))));
 }
 
-struct Insertion {
-  std::vector<std::string> stored;  // five values, row 0 first
-  float speed;
-  int expectedRow;  // 255: none
-  std::vector<std::string> after;
-};
-
-class InsertSpeed : public ::testing::TestWithParam<Insertion> {};
-
-TEST_P(InsertSpeed, EntersAtTheFirstRowItBeats) {
-  const Insertion& c = GetParam();
-  GameState g;
-  LoadRankingBytes(g, EmptyRankingBytes(), "rank.txt");
-  for (int r = 0; r < 5; ++r) g.Rank10Speed[r] = {U"p" + std::u32string(1, U'0' + r), FromUtf8(c.stored[r])};
-  g.NewRank10Speed = 255;
-  g.NewRank10Acc = 255;
-  g.GameLength = 10;
-  g.PlayerName = U"new";
-  g.Speed = c.speed;
-  g.SpeedText = U"250.0";
-  g.Accuracy = 0;
-  g.AccuracyText = U".00";
-  InsertRanking(g);
-  EXPECT_EQ(g.NewRank10Speed, c.expectedRow);
-  for (int r = 0; r < 5; ++r) EXPECT_EQ(ToUtf8(g.Rank10Speed[r].value), c.after[r]) << "row " << r;
-  EXPECT_EQ(g.NewRank10Acc, 255) << "an accuracy of 0 beats no stored 0";
-  EXPECT_EQ(g.NewRank20Speed, 0) << "the other length's markers are untouched (0 here)";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InsertSpeed,
-    ::testing::Values(
-        Insertion{{"300", "250", "250", "200", "150"}, 250, 3,
-                  {"300", "250", "250", "250.0", "200"}},
-        Insertion{{"300", "250", "250", "200", "150"}, 150, 255,
-                  {"300", "250", "250", "200", "150"}},
-        Insertion{{"300", "250", "250", "200", "150"}, 151, 4,
-                  {"300", "250", "250", "200", "250.0"}},
-        Insertion{{"0", "0", "0", "0", "0"}, 0.1f, 0, {"250.0", "0", "0", "0", "0"}}));
-
-TEST(InsertRanking, TwentyQuestionGameEntersItsOwnTables) {
-  GameState g;
-  LoadRankingBytes(g, EmptyRankingBytes(), "rank.txt");
-  g.NewRank10Speed = g.NewRank10Acc = g.NewRank20Speed = g.NewRank20Acc = 255;
-  g.GameLength = 20;
-  g.PlayerName = U"ゆき";
-  g.Speed = 180.5f;
-  g.SpeedText = U"180.5";
-  g.Accuracy = 97.25f;
-  g.AccuracyText = U"97.25";
-  InsertRanking(g);
-  EXPECT_EQ(g.NewRank20Speed, 0);
-  EXPECT_EQ(g.NewRank20Acc, 0);
-  EXPECT_EQ(g.Rank20Speed[0].name, U"ゆき");
-  EXPECT_EQ(g.Rank20Acc[0].value, U"97.25");
-  EXPECT_EQ(g.NewRank10Speed, 255);
-  EXPECT_EQ(g.Rank10Speed[0].name, U"");
-}
-
 class RankingFileOnDisk : public ::testing::Test {
  protected:
   test::TempProgramFolder folder;
@@ -199,21 +140,6 @@ TEST_F(RankingFileOnDisk, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
   SaveRank(g);
   EXPECT_NE(folder.Read("rank.txt").find("saved,\r\n1.5,\r\n"), std::string::npos);
   EXPECT_FALSE(folder.Exists("rank.txt.new"));
-}
-
-TEST_F(RankingFileOnDisk, AFailedWriteIsReportedAndKeepsTheOldFile) {
-  const std::string before = folder.Read("rank.txt");
-  if (::geteuid() == 0) {
-    // Root writes through permissions: block the temporary file with a folder.
-    std::filesystem::create_directories(folder.DataPath() + "rank.txt.new/x");
-  } else {
-    ::chmod(folder.DataPath().c_str(), 0555);
-  }
-  EXPECT_FALSE(SaveRankReporting(g));
-  auto errors = dev.CallsOf(Op::ReportError);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].detail.find("rank.txt"), std::string::npos);
-  EXPECT_EQ(folder.Read("rank.txt"), before);
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// Entering a finished challenge game into the rankings: the row it takes, the
+// rows it pushes down, and a failed write shown to the player.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datafiles/ranking.h"
+#include "device/recording_device.h"
+#include "play/ranking_entry.h"
+#include "support/game_harness.h"
+
+namespace tavrin {
+namespace {
+
+using test::EmptyRankingBytes;
+
+// A state with empty tables, every new-record row at 255, a 10-question game
+// just finished by "new".
+std::unique_ptr<GameState> Finished(int gameLength) {
+  auto g = std::make_unique<GameState>();
+  LoadRankingBytes(*g, EmptyRankingBytes(), "rank.txt");
+  g->NewRank10Speed = g->NewRank10Acc = g->NewRank20Speed = g->NewRank20Acc = kNoRow;
+  g->GameLength = gameLength;
+  g->PlayerName = U"new";
+  return g;
+}
+
+struct Insertion {
+  std::vector<std::string> stored;  // five values, row 0 first
+  float speed;
+  int expectedRow;  // 255: none
+  std::vector<std::string> after;
+};
+
+class InsertSpeed : public ::testing::TestWithParam<Insertion> {};
+
+TEST_P(InsertSpeed, EntersAtTheFirstRowItBeats) {
+  const Insertion& c = GetParam();
+  auto g = Finished(10);
+  for (int r = 0; r < 5; ++r) g->Rank10Speed[r] = {U"p" + std::u32string(1, U'0' + r), FromUtf8(c.stored[r])};
+  g->Speed = c.speed;
+  g->SpeedText = U"250.0";
+  g->Accuracy = 0;
+  g->AccuracyText = U".00";
+  const RankTable otherLength = g->Rank20Speed;
+  InsertRanking(*g);
+  EXPECT_EQ(g->NewRank10Speed, c.expectedRow);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(ToUtf8(g->Rank10Speed[r].value), c.after[r]) << "row " << r;
+  EXPECT_EQ(g->NewRank10Acc, kNoRow) << "an accuracy of 0 beats no stored 0";
+  EXPECT_EQ(g->NewRank20Speed, kNoRow) << "the other length's markers are untouched";
+  EXPECT_EQ(g->NewRank20Acc, kNoRow);
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(g->Rank20Speed[r].value, otherLength[r].value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsertSpeed,
+    ::testing::Values(
+        Insertion{{"300", "250", "250", "200", "150"}, 250, 3,
+                  {"300", "250", "250", "250.0", "200"}},
+        Insertion{{"300", "250", "250", "200", "150"}, 150, 255,
+                  {"300", "250", "250", "200", "150"}},
+        Insertion{{"300", "250", "250", "200", "150"}, 151, 4,
+                  {"300", "250", "250", "200", "250.0"}},
+        Insertion{{"0", "0", "0", "0", "0"}, 0.1f, 0, {"250.0", "0", "0", "0", "0"}}));
+
+TEST(InsertRanking, TwentyQuestionGameEntersItsOwnTables) {
+  auto g = Finished(20);
+  g->PlayerName = U"ゆき";
+  g->Speed = 180.5f;
+  g->SpeedText = U"180.5";
+  g->Accuracy = 97.25f;
+  g->AccuracyText = U"97.25";
+  InsertRanking(*g);
+  EXPECT_EQ(g->NewRank20Speed, 0);
+  EXPECT_EQ(g->NewRank20Acc, 0);
+  EXPECT_EQ(g->Rank20Speed[0].name, U"ゆき");
+  EXPECT_EQ(g->Rank20Acc[0].value, U"97.25");
+  EXPECT_EQ(g->NewRank10Speed, kNoRow);
+  EXPECT_EQ(g->Rank10Speed[0].name, U"");
+}
+
+TEST(SaveRankReporting, AFailedWriteIsReportedAndKeepsTheOldFile) {
+  test::TempProgramFolder folder;
+  RecordingDevice dev;
+  GameState g;
+  g.Dx = &dev;
+  g.DataPath = folder.DataPath();
+  LoadRanking(g);
+  g.Rank10Speed[0] = {U"saved", U"1.5"};
+  const std::string before = folder.Read("rank.txt");
+  // A folder that is not empty stands where the new file would be made.
+  std::filesystem::create_directories(folder.DataPath() + "rank.txt.new/x");
+  EXPECT_FALSE(SaveRankReporting(g));
+  auto errors = dev.CallsOf(Op::ReportError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].detail.rfind("rank.txt: ", 0), 0u) << errors[0].detail;
+  EXPECT_EQ(folder.Read("rank.txt"), before);
+  EXPECT_EQ(g.Rank10Speed[0].name, U"saved") << "the rows stay in memory";
+}
+
+}  // namespace
+}  // namespace tavrin
