@@ -78,11 +78,11 @@ float Rud(float original, int place) {
 }
 
 std::u32string SpeedTextOf(float speed) {
-  return PointedText(std::llround(static_cast<double>(speed) * 10), 1);
+  return PointedText(std::llround(static_cast<double>(speed) * 10), kSpeedDecimals);
 }
 
 std::u32string AccuracyTextOf(float accuracy) {
-  return PointedText(std::llround(static_cast<double>(accuracy) * 100), 2);
+  return PointedText(std::llround(static_cast<double>(accuracy) * 100), kAccuracyDecimals);
 }
 
 void NextQuestionFrame(GameState& g) {

@@ -19,6 +19,8 @@ void GameEndFrame(GameState& g);
 // from zero: Place -2 keeps one decimal, Place -3 two.
 float Rud(float original, int place);
 // Speed with one decimal and Accuracy with two, without a leading zero.
+inline constexpr int kSpeedDecimals = 1;
+inline constexpr int kAccuracyDecimals = 2;
 std::u32string SpeedTextOf(float speed);
 std::u32string AccuracyTextOf(float accuracy);
 // Half to even, as every position of the game is rounded.

@@ -8,7 +8,9 @@
 namespace tavrin {
 
 // Enters the game just finished (GameLength 10 or 20) into its speed and
-// accuracy tables and sets their new-record rows.
+// accuracy tables and sets their new-record rows. A result takes the first
+// row whose value it beats as both are shown (speed to one decimal, accuracy
+// to two), so an equal result lands below the older one.
 void InsertRanking(GameState& g);
 
 // SaveRank, reporting a failure through the device's error box instead of

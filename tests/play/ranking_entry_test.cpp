@@ -1,5 +1,6 @@
 // Entering a finished challenge game into the rankings: the row it takes, the
-// rows it pushes down, and a failed write shown to the player.
+// rows it pushes down, equal results placed below, and a failed write shown
+// to the player.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include "datafiles/ranking.h"
 #include "device/recording_device.h"
+#include "play/game_flow.h"
 #include "play/ranking_entry.h"
 #include "support/game_harness.h"
 
@@ -82,6 +84,60 @@ TEST(InsertRanking, TwentyQuestionGameEntersItsOwnTables) {
   EXPECT_EQ(g->Rank20Acc[0].value, U"97.25");
   EXPECT_EQ(g->NewRank10Speed, kNoRow);
   EXPECT_EQ(g->Rank10Speed[0].name, U"");
+}
+
+// Every value the game can show, stored as its text (as entered in this run,
+// and as read back at the next start) against the same result as the game
+// computes it: an equal result lands below, one a last decimal more above.
+// Most of these values are not exact in binary (98.44, 99.33), and their
+// single-precision results lie on either side of the stored text's number.
+TEST(InsertRanking, EqualResultsLandBelowAtEveryShownValue) {
+  struct Kind {
+    const char* name;
+    int decimals, last;  // values 0 .. last in units of the last decimal
+    RankTable GameState::*table;
+    Byte GameState::*marker;
+  };
+  for (const Kind& kind : {Kind{"speed", 1, 9999, &GameState::Rank10Speed, &GameState::NewRank10Speed},
+                           Kind{"accuracy", 2, 10000, &GameState::Rank10Acc, &GameState::NewRank10Acc}}) {
+    const double unit = kind.decimals == 1 ? 10.0 : 100.0;
+    const int place = kind.decimals == 1 ? -2 : -3;
+    int wrong = 0;
+    for (int n = 1; n < kind.last && wrong < 5; ++n) {
+      const float shown = Rud(static_cast<float>(n / unit), place);
+      const std::u32string text = kind.decimals == 1 ? SpeedTextOf(shown) : AccuracyTextOf(shown);
+      for (const std::u32string& stored : {text, ShortestText(ValueOf(text))}) {
+        for (int more : {0, 1}) {
+          auto g = Finished(10);
+          (g.get()->*kind.table)[0] = {U"old", stored};
+          const float result = Rud(static_cast<float>((n + more) / unit), place);
+          g->Speed = g->Accuracy = result;
+          g->SpeedText = SpeedTextOf(result);
+          g->AccuracyText = AccuracyTextOf(result);
+          InsertRanking(*g);
+          const int expected = more ? 0 : 1;
+          if (g.get()->*kind.marker != expected) {
+            ADD_FAILURE() << kind.name << " " << ToUtf8(kind.decimals == 1 ? g->SpeedText : g->AccuracyText)
+                          << " against a stored " << ToUtf8(stored) << " took row "
+                          << int(g.get()->*kind.marker) << ", expected " << expected;
+            ++wrong;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(InsertRanking, TheSpeedOf110KeysIn38653MsTiesWithAStored170_8) {
+  // 170.749999... a minute in binary, shown as 170.8 (see Rud).
+  auto g = Finished(10);
+  g->Rank10Speed[0] = {U"old", U"170.8"};
+  g->Speed = Rud(static_cast<float>(110 / (38653 / 1000.0) * 60), -2);
+  g->SpeedText = SpeedTextOf(g->Speed);
+  ASSERT_EQ(g->SpeedText, U"170.8");
+  InsertRanking(*g);
+  EXPECT_EQ(g->NewRank10Speed, 1);
+  EXPECT_EQ(g->Rank10Speed[0].name, U"old");
 }
 
 TEST(SaveRankReporting, AFailedWriteIsReportedAndKeepsTheOldFile) {

@@ -112,6 +112,46 @@ TEST_F(RankingFlow, TenQuestionGameEntersItsRankingAndSparkles) {
   EXPECT_EQ(g.NewRank10Acc, 255);
 }
 
+// Two 10-question games in one run with the same result, as a player who
+// plays evenly gets them: the later one ranks below the earlier in both
+// tables. 99.33 % is not exact in binary, and its single-precision result
+// lies above the number its text holds.
+TEST(RankingTies, TheLaterOfTwoEqualGamesRanksBelowTheEarlier) {
+  GameHarness h;
+  PlayDriver d{h};
+  // 33 keys a line and two misses in the first: the keys of the last line
+  // come after the last Typing frame, so 297 correct against 2, 99.33 %.
+  h.folder.Write("mondai.txt",
+                 test::BankBytes("試験", {{"諺", "七転び八起き又花より団子", "nanakorobiyaokimatahanayoridangoo"}}));
+  h.dev.SetMsPerFlip(20);
+  ASSERT_FALSE(h.Start());
+  d.Frame();
+  for (const char* name : {"一", "二"}) {
+    d.ChooseMenu(1);
+    d.EnterName(name);
+    for (int q = 1; q <= 10; ++q) {
+      d.UntilState(Screen::Typing);
+      d.Frame(10);
+      h.dev.Type((q == 1 ? "xx" : "") + d.Line());
+      d.Frame();
+    }
+    d.UntilState(Screen::Result);
+    ASSERT_EQ(d.g().AccuracyText, U"99.33");
+    h.dev.PressEnter();
+    d.Frame();
+    ASSERT_EQ(d.g().ScreenState, Screen::Ranking10);
+    h.dev.PressEscape();
+    d.Frame();
+  }
+  GameState& g = d.g();
+  EXPECT_EQ(g.NewRank10Speed, 1);
+  EXPECT_EQ(g.NewRank10Acc, 1);
+  EXPECT_EQ(g.Rank10Speed[0].name, U"一");
+  EXPECT_EQ(g.Rank10Acc[0].name, U"一");
+  EXPECT_EQ(g.Rank10Acc[1].name, U"一二") << "name entry keeps the last name";
+  EXPECT_EQ(g.Rank10Acc[1].value, U"99.33");
+}
+
 TEST_F(RankingFlow, TwentyQuestionGameSparklesInCyanOnItsOwnScreen) {
   PlayGame(2, 50);  // 133 keys over 20 s: 399 a minute; no miss: 100 %
   h.dev.PressEnter();

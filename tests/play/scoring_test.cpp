@@ -22,6 +22,10 @@ TEST(Rud, RoundsThroughATwoDecimalTextHalvesAwayFromZero) {
                                          // 123.45f is 123.4499969...: below the half.
                                          {123.45f, -2, 123.4f},
                                          {66.666664f, -3, 66.67f},
+                                         // 110 keys in 38,653 ms: 170.75 in single
+                                         // precision, 17.074999... once divided by
+                                         // 10, which reads as the half 17.075.
+                                         {static_cast<float>(110 / (38653 / 1000.0) * 60), -2, 170.8f},
                                          {0.0f, -2, 0.0f},
                                          {10125.0f, -2, 10125.0f}}) {
     EXPECT_EQ(Rud(c.original, c.place), c.expected) << c.original << " place " << c.place;
