@@ -1,12 +1,12 @@
 #include "play/game_flow.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 #include "screens/play_screens.h"
 #include "sound/cues.h"
+#include "state/layout.h"
+#include "state/number_text.h"
+#include "state/rounding.h"
 
 namespace tavrin {
 namespace {
@@ -32,58 +32,7 @@ void UpdateAccuracy(GameState& g) {
   if (g.CorrectCount != 0) g.AccuracyText = AccuracyTextOf(g.Accuracy);
 }
 
-// q written with exactly `decimals` decimals, a half going away from zero. The
-// number is first taken to 15 significant decimal digits, so 0.285 counts as
-// the half it reads as.
-double RoundDecimalHalfAway(double q, int decimals) {
-  if (q == 0 || !std::isfinite(q)) return 0;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(q));
-  std::string digits;
-  const char* p = buffer;
-  for (; *p && *p != 'e'; ++p) {
-    if (*p != '.') digits += *p;
-  }
-  const int exponent = std::atoi(p + 1);
-  const int kept = exponent + 1 + decimals;  // digits down to 10^-decimals
-  if (kept > 17) return q;                   // far beyond any score; nothing to round
-  long long n = 0;
-  if (kept >= 0) {
-    for (int i = 0; i < kept && i < static_cast<int>(digits.size()); ++i) n = n * 10 + (digits[i] - '0');
-    for (int i = static_cast<int>(digits.size()); i < kept; ++i) n *= 10;
-    if (kept < static_cast<int>(digits.size()) && digits[kept] >= '5') ++n;
-  }
-  return std::copysign(static_cast<double>(n) / std::pow(10.0, decimals), q);
-}
-
-// The digits of n with a point put before the last `decimals` of them, padded
-// with zeros to that many; no leading zero before the point.
-std::u32string PointedText(long long n, int decimals) {
-  std::string digits = std::to_string(n);
-  if (static_cast<int>(digits.size()) < decimals) {
-    digits.insert(0, decimals - digits.size(), '0');
-  }
-  digits.insert(digits.size() - decimals, ".");
-  return std::u32string(digits.begin(), digits.end());
-}
-
 }  // namespace
-
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
-
-float Rud(float original, int place) {
-  const std::int32_t power = static_cast<std::int32_t>(std::lround(std::pow(10.0, place + 3)));
-  const double q = static_cast<double>(original) / power;
-  return static_cast<float>(power * RoundDecimalHalfAway(q, 2));
-}
-
-std::u32string SpeedTextOf(float speed) {
-  return PointedText(std::llround(static_cast<double>(speed) * 10), kSpeedDecimals);
-}
-
-std::u32string AccuracyTextOf(float accuracy) {
-  return PointedText(std::llround(static_cast<double>(accuracy) * 100), kAccuracyDecimals);
-}
 
 void NextQuestionFrame(GameState& g) {
   g.GenreColor = {128, 128, 128};
@@ -103,9 +52,9 @@ void NextQuestionFrame(GameState& g) {
   g.RomajiLen = static_cast<long long>(g.RomajiText[g.CurrentQuestion].size());
   g.QuestionLen = static_cast<long long>(g.QuestionText[g.CurrentQuestion].size());
   g.Dx->SetFontSize(12);
-  const double f = g.Dx->FontSize();
-  g.QuestionX = RoundHalfEven((640 - f * g.QuestionLen * 1.3) / 2 - 8);
-  g.RomajiX = RoundHalfEven((640 - f * g.RomajiLen / 2 * 1.3) / 2 - 8);
+  const int f = g.Dx->FontSize();
+  g.QuestionX = QuestionXOf(g.QuestionLen, f);
+  g.RomajiX = RomajiXOf(g.RomajiLen, f);
   g.PhaseMark = g.Dx->TickCount();
   g.ScreenState = Screen::ShowGenre;
   PlayReady(g);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "datafiles/ranking.h"
-#include "play/game_flow.h"
+#include "state/number_text.h"
 
 namespace tavrin {
 

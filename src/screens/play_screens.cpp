@@ -1,9 +1,10 @@
 #include "screens/play_screens.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <string_view>
+
+#include "state/layout.h"
+#include "state/number_text.h"
 
 namespace tavrin {
 
@@ -61,22 +62,6 @@ void DrawGuide(Device& dx, const Guide& guide, int x) {
   dx.DrawLine(x, guide.lineY, guide.lineEnd - x, guide.lineY);
 }
 
-void AppendElapsedText(std::u32string& out, std::uint32_t ms) {
-  // The game worked these terms out in 16 bits and failed from 9 h 7 min of
-  // typing on; in 32 bits the display keeps going. Hours are not shown, so
-  // the minutes start again from 00 after every hour.
-  const std::uint32_t h = ms / 1000 / 60 / 60;
-  const std::uint32_t m = ms / 1000 / 60 - 60 * h;
-  const std::uint32_t s = ms / 1000 - (3600 * h + 60 * m);
-  const std::uint32_t u = ms % 1000;
-  out += U"経過時間 ";
-  AppendDigits(out, m, 2);
-  out += U':';
-  AppendDigits(out, s, 2);
-  out += U'.';
-  AppendDigits(out, u, 3);
-}
-
 Rgb GenreRgbOf(const GenreRgb& c) {
   auto component = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
   return {component(c.r), component(c.g), component(c.b)};
@@ -89,48 +74,6 @@ const std::u32string& CurrentQuestionText(const GameState& g) {
 const std::u32string& CurrentRomaji(const GameState& g) { return g.RomajiText.at(g.CurrentQuestion); }
 
 }  // namespace
-
-int RoundPixel(double position) {
-  // The rounding mode is never changed, so this rounds halves to even.
-  const double r = std::nearbyint(position);
-  if (!(r >= static_cast<double>(INT_MIN) && r <= static_cast<double>(INT_MAX))) {
-    throw GameFailure("position " + std::to_string(position) + " is not a pixel");
-  }
-  return static_cast<int>(r);
-}
-
-void AppendDecimal(std::u32string& out, long long n) {
-  char32_t digits[20];
-  int count = 0;
-  unsigned long long magnitude =
-      n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-  do {
-    digits[count++] = static_cast<char32_t>(U'0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (n < 0) out += U'-';
-  while (count > 0) out += digits[--count];
-}
-
-void AppendDigits(std::u32string& out, long long n, int k) {
-  // The decimal text is at least one character long, so k - 1 zeros in front
-  // of it and the last k characters of that are the same as padding the
-  // decimal with zeros to k, or keeping its last k characters.
-  const std::u32string::size_type start = out.size();
-  AppendDecimal(out, n);
-  const auto length = static_cast<int>(out.size() - start);
-  if (length >= k) {
-    out.erase(start, static_cast<std::u32string::size_type>(length - k));
-  } else {
-    out.insert(start, static_cast<std::u32string::size_type>(k - length), U'0');
-  }
-}
-
-std::u32string ElapsedTextOf(std::uint32_t typingMs) {
-  std::u32string text;
-  AppendElapsedText(text, typingMs);
-  return text;
-}
 
 void GameInfoByouga(GameState& g) {
   Device& dx = *g.Dx;
@@ -178,11 +121,10 @@ void BunruiByouga(GameState& g) {
     *c = std::min(*c + 1, 255);
   }
   Device& dx = *g.Dx;
-  constexpr int kSize = 30;
-  dx.SetFontSize(kSize);
+  dx.SetFontSize(kGenreFontSize);
   dx.SetForeColor(GenreRgbOf(g.GenreColor));
   const std::u32string& genre = CurrentGenre(g);
-  g.GenreX = RoundPixel((640 - static_cast<double>(genre.size()) * kSize * 1.3) / 2);
+  g.GenreX = GenreXOf(static_cast<int>(genre.size()));
   g.GenreY = 120;
   dx.DrawText(g.GenreX, g.GenreY, genre);
 }
@@ -233,14 +175,12 @@ void DrawGameIntro(GameState& g) {
 
 void ResultFrame(GameState& g) {
   Device& dx = *g.Dx;
-  constexpr int kReviewSize = 12;
-  dx.SetFontSize(kReviewSize);
+  dx.SetFontSize(kLineFontSize);
   dx.SetForeColor(kReviewGreen);
   dx.DrawText(297, 20, U"REVIEW");
   for (int i = 0; i < g.GameLength; ++i) {
     const std::u32string& q = g.QuestionText.at(g.AskedQuestions.at(i));
-    const int x = RoundPixel((640 - static_cast<double>(kReviewSize) * q.size() * 1.3) / 2 - 9);
-    dx.DrawText(x, 20 * i + 40, q);
+    dx.DrawText(ReviewXOf(static_cast<int>(q.size())), 20 * i + 40, q);
   }
 
   dx.SetFontSize(50);

@@ -1,11 +1,12 @@
 #include "screens/title_screen.h"
 
-#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "effects/sparks.h"
 #include "screens/play_screens.h"
+#include "state/layout.h"
+#include "state/number_text.h"
 
 namespace tavrin {
 
@@ -72,13 +73,9 @@ void TitleFrame(GameState& g) {
   dx.SetForeColor(CycleColour(kTitleCycle, g.TitleTick));
   // The title is sized to fit its length. A bank without a title line has
   // TitleLen 0, and the size would divide by zero: the game failed there.
-  if (g.TitleLen == 0) {
-    throw GameFailure("the bank has no title line: the title's size divides by zero");
-  }
-  const int size = static_cast<int>(std::floor(640 / (g.TitleLen * 1.3) + 0.5));
+  const int size = TitleFontSizeOf(g.TitleLen);
   dx.SetFontSize(size);
-  dx.DrawText(RoundPixel((640 - static_cast<double>(size * g.TitleLen) * 1.1) / 2), 50,
-              g.QuestionText[0]);
+  dx.DrawText(TitleXOf(g.TitleLen, size), 50, g.QuestionText[0]);
 
   g.TitleTick += 1;
   if (g.TitleTick == kTitleTicks) g.TitleTick = 0;

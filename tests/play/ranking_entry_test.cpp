@@ -12,8 +12,9 @@
 
 #include "datafiles/ranking.h"
 #include "device/recording_device.h"
-#include "play/game_flow.h"
 #include "play/ranking_entry.h"
+#include "state/number_text.h"
+#include "state/rounding.h"
 #include "support/game_harness.h"
 
 namespace tavrin {

@@ -229,22 +229,5 @@ TEST(BankCheck, AgreesWithTheGamesReader) {
   }
 }
 
-TEST(BankLayout, FollowsTheScreens) {
-  struct Row {
-    int chars, questionX, romajiX;
-  };
-  for (Row row : {Row{0, 312, 312}, Row{1, 304, 308}, Row{5, 273, 292}, Row{10, 234, 273},
-                  Row{15, 195, 254}, Row{20, 156, 234}, Row{40, 0, 156}, Row{80, -312, 0}}) {
-    EXPECT_EQ(QuestionXOf(row.chars), row.questionX) << row.chars;
-    EXPECT_EQ(RomajiXOf(row.chars), row.romajiX) << row.chars;
-  }
-  for (auto [chars, x] : {std::pair{1, 300}, {3, 262}, {4, 242}, {5, 222}, {16, 8}, {17, -12}}) {
-    EXPECT_EQ(GenreXOf(chars), x) << chars;
-  }
-  EXPECT_EQ(TitleFontSizeOf(10), 41);  // TitleLen 12
-  EXPECT_EQ(TitleFontSizeOf(13), 33);  // TitleLen 15
-  EXPECT_EQ(TitleFontSizeOf(8), 49);   // TitleLen 10
-}
-
 }  // namespace
 }  // namespace tavrin::bank

@@ -1,7 +1,6 @@
 #include "bank/check.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -10,16 +9,10 @@
 #include "bank/text.h"
 #include "datafiles/cp932.h"
 #include "datafiles/question_bank.h"
+#include "state/layout.h"
 
 namespace tavrin::bank {
 namespace {
-
-int RoundHalfToEven(double v) {
-  double f = std::floor(v);
-  double d = v - f;
-  if (d > 0.5 || (d == 0.5 && std::fmod(f, 2.0) != 0.0)) f += 1.0;
-  return static_cast<int>(f);
-}
 
 // The most characters a line may have and still start on the screen.
 int MostThatFit(int (*xOf)(int)) {
@@ -28,9 +21,12 @@ int MostThatFit(int (*xOf)(int)) {
   return n;
 }
 
+// The game's TitleLen counts the title's CR LF too.
+int TitleSizeOfChars(int chars) { return TitleFontSizeOf(chars + 2); }
+
 int LongestLargeTitle() {
   int n = 0;
-  while (TitleFontSizeOf(n + 1) >= kSmallestLargeTitleSize) ++n;
+  while (TitleSizeOfChars(n + 1) >= kSmallestLargeTitleSize) ++n;
   return n;
 }
 
@@ -61,13 +57,6 @@ char32_t FirstControl(const std::u32string& text) {
 }
 
 }  // namespace
-
-int QuestionXOf(int chars) { return RoundHalfToEven((640 - 12 * chars * 1.3) / 2 - 8); }
-int RomajiXOf(int chars) { return RoundHalfToEven((640 - 12 * chars / 2.0 * 1.3) / 2 - 8); }
-int GenreXOf(int chars) { return RoundHalfToEven((640 - (chars * 30) * 1.3) / 2); }
-int TitleFontSizeOf(int titleChars) {
-  return static_cast<int>(std::floor(640 / ((titleChars + 2) * 1.3) + 0.5));
-}
 
 int CheckReport::Errors() const {
   return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
@@ -232,8 +221,8 @@ CheckReport CheckBank(std::string_view bytes, const std::string& shownName) {
 
   const int records = g->RecordCount;
   const int genreFit = MostThatFit(GenreXOf);
-  const int questionFit = MostThatFit(QuestionXOf);
-  const int romajiFit = MostThatFit(RomajiXOf);
+  const int questionFit = MostThatFit([](int n) { return QuestionXOf(n); });
+  const int romajiFit = MostThatFit([](int n) { return RomajiXOf(n); });
   std::set<std::u32string> genres;
   std::map<std::u32string, int> seen;  // question and romaji, to their line
   BankSummary& summary = report.summary;
@@ -330,7 +319,7 @@ CheckReport CheckBank(std::string_view bytes, const std::string& shownName) {
 
   if (records >= 1 && !titleRefused) {
     int titleChars = static_cast<int>(g->QuestionText[0].size());
-    int size = TitleFontSizeOf(titleChars);
+    int size = TitleSizeOfChars(titleChars);
     if (titleChars == 0) {
       warning(gameLineStart(1), "the title is empty");
     } else if (size < kSmallestLargeTitleSize) {

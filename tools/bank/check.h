@@ -42,10 +42,4 @@ struct CheckReport {
 // refusal message.
 CheckReport CheckBank(std::string_view bytes, const std::string& shownName);
 
-// Layout of the play and title screens, as the game computes it.
-int QuestionXOf(int chars);
-int RomajiXOf(int chars);
-int GenreXOf(int chars);
-int TitleFontSizeOf(int titleChars);
-
 }  // namespace tavrin::bank

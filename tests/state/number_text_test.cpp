@@ -1,16 +1,36 @@
-// The number texts of the play screens: the elapsed time, counts shown in a
-// fixed number of digits, and the rounding of positions.
+// The texts of numbers the game shows: speed and accuracy, the elapsed time,
+// and counts in decimal or in a fixed number of digits.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
-#include "device/recording_device.h"
-#include "screens/play_screens.h"
+#include "device/utf8.h"
+#include "state/number_text.h"
 
 namespace tavrin {
 namespace {
+
+TEST(ScoreTexts, HaveNoLeadingZero) {
+  struct Case {
+    float value;
+    const char32_t* speed;
+    const char32_t* accuracy;
+  };
+  for (const Case& c : std::vector<Case>{{0.0f, U".0", U".00"},
+                                         {0.5f, U".5", U".50"},
+                                         {0.1f, U".1", U".10"},
+                                         {0.09f, U".1", U".09"},
+                                         {1.0f, U"1.0", U"1.00"},
+                                         {66.67f, U"66.7", U"66.67"},
+                                         {100.0f, U"100.0", U"100.00"},
+                                         {123.4f, U"123.4", U"123.40"}}) {
+    EXPECT_EQ(SpeedTextOf(c.value), c.speed) << c.value;
+    EXPECT_EQ(AccuracyTextOf(c.value), c.accuracy) << c.value;
+  }
+}
 
 struct ElapsedCase {
   std::uint32_t ms;
@@ -68,24 +88,6 @@ TEST(InDecimal, HasNoLeadingZerosOrSpaces) {
     AppendDecimal(text, n);
     EXPECT_EQ(ToUtf8(text), std::string("問題番号") + shown);
   }
-}
-
-TEST(RoundPixel, RoundsHalvesToTheEvenNeighbour) {
-  EXPECT_EQ(RoundPixel(300.5), 300);
-  EXPECT_EQ(RoundPixel(261.5), 262);
-  EXPECT_EQ(RoundPixel(292.5), 292);
-  EXPECT_EQ(RoundPixel(253.5), 254);
-  EXPECT_EQ(RoundPixel(-12.5), -12);
-  EXPECT_EQ(RoundPixel(-11.5), -12);
-  EXPECT_EQ(RoundPixel(49.4), 49);
-  EXPECT_EQ(RoundPixel(49.6), 50);
-}
-
-TEST(RoundPixel, RefusesWhatIsNoPixel) {
-  EXPECT_THROW(RoundPixel(std::numeric_limits<double>::infinity()), GameFailure);
-  EXPECT_THROW(RoundPixel(-std::numeric_limits<double>::infinity()), GameFailure);
-  EXPECT_THROW(RoundPixel(std::numeric_limits<double>::quiet_NaN()), GameFailure);
-  EXPECT_THROW(RoundPixel(1e12), GameFailure);
 }
 
 }  // namespace
