@@ -187,6 +187,21 @@ TEST(BankCheck, WarnsOfAQuestionGivenTwice) {
   EXPECT_TRUE(Has(r, Severity::Warning, 8, "as line 5")) << Listing(r);
 }
 
+TEST(BankCheck, WarnsOfARomajiLineFreeRomajiCannotReadBack) {
+  // A single n at the end is ん only once the input method is told the word
+  // is over; in a free game the line keeps the standard judgement.
+  CheckReport r = CheckBank(WithLine(9, "hutatsumehon"), "mondai.txt");
+  EXPECT_EQ(r.Errors(), 0) << Listing(r);
+  EXPECT_EQ(r.Warnings(), 1) << Listing(r);
+  EXPECT_TRUE(Has(r, Severity::Warning, 9,
+                  "free romaji cannot read the line back into kana, so a free game judges it as a "
+                  "standard game does: the single n at column 12 ends the line"))
+      << Listing(r);
+
+  CheckReport letters = CheckBank(WithLine(6, "sky"), "mondai.txt");
+  EXPECT_TRUE(Has(letters, Severity::Warning, 6, "'k' at column 2 and 'y' after it")) << Listing(letters);
+}
+
 TEST(BankCheck, ReportsEveryProblemNotOnlyTheFirst) {
   auto lines = GoodLines();
   lines[4] = Repeat("問", 41);

@@ -9,6 +9,7 @@
 #include "bank/text.h"
 #include "datafiles/cp932.h"
 #include "datafiles/question_bank.h"
+#include "play/romaji_reading.h"
 #include "state/layout.h"
 
 namespace tavrin::bank {
@@ -297,6 +298,18 @@ CheckReport CheckBank(std::string_view bytes, const std::string& shownName) {
     }
     if (romaji.size() > 1 && romaji.back() == U' ') {
       error(romajiLine, "the romaji line ends with a space, which the player cannot see");
+    }
+    // Free romaji plays a line it cannot read back into kana as written. A
+    // line no player can type has its error already.
+    const bool typeable = std::all_of(romaji.begin(), romaji.end(),
+                                      [](char32_t c) { return c >= 0x20 && c <= 0x7E; });
+    if (!romaji.empty() && typeable) {
+      RomajiReading reading = ReadRomajiLine(romaji);
+      if (!reading.ok()) {
+        warning(romajiLine,
+                "free romaji cannot read the line back into kana, so a free game judges it as a "
+                "standard game does: " + reading.failure);
+      }
     }
 
     auto [it, fresh] = seen.emplace(question + U'\n' + romaji, questionLine);
