@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 corpus=corpus
 rm -rf "$corpus"
-mkdir -p "$corpus/question_bank" "$corpus/ranking" "$corpus/keys" "$corpus/painter"
+mkdir -p "$corpus/question_bank" "$corpus/ranking" "$corpus/keys" "$corpus/painter" "$corpus/romaji"
 
 # UTF-8 lines (one argument each) as CP932 text with CR LF after each line.
 cp932_lines() {
@@ -140,3 +140,44 @@ edit() {  # edit WHAT KIND A B C D, with coordinates near the screen
   byte 0; edit 64 0 0 0 0 0
   byte 57; edit 32 3 10 470 20 0
 } >"$pa/box_ring_text_line_no_clear_read_back"
+
+# ---- Free romaji ---------------------------------------------------------------
+# fuzz_romaji.cpp: 0, the number of units less one, a byte per unit (its place
+# among the kana of the spellings table), then the keys (0xC0: the next key of
+# the shown rest); or 1 and a romaji line.
+ro=$corpus/romaji
+mapfile -t table_kana < <(grep -o '{U"[^"]*"' ../src/play/romaji_spellings.cpp | sed 's/^{U"//; s/"$//')
+reading() {  # reading KEYS KANA...
+  local keys=$1 k i
+  shift
+  byte 0
+  byte $(($# - 1))
+  for k in "$@"; do
+    for i in "${!table_kana[@]}"; do [[ ${table_kana[i]} == "$k" ]] && break; done
+    [[ ${table_kana[i]} == "$k" ]] || { echo "make_seeds.sh: $k is not in the table" >&2; exit 1; }
+    byte "$i"
+  done
+  printf '%s' "$keys"
+}
+rest() { local i; for ((i = 0; i < $1; i++)); do byte 192; done; }
+reading kanji か ん じ >"$ro/kanji_single_n"
+reading kaxnji か ん じ >"$ro/kanji_xn"
+{ reading konni こ ん に ち は; rest 12; } >"$ro/konnichiha_single_n_misses"
+{ reading na ん あ; rest 4; } >"$ro/n_before_a_vowel"
+reading nwu ん う >"$ro/nwu"
+reading paniltuqkku ぱ に っ く >"$ro/panic_mixed_spellings"
+reading paniqqu ぱ に っ く >"$ro/panic_qq"
+reading xxalx っ ぁ >"$ro/doubled_x_and_l"
+{ reading wwwa っ っ わ; rest 8; } >"$ro/www"
+{ reading si し ゃ; rest 3; } >"$ro/split_sha"
+{ reading shilya し ゃ; } >"$ro/shilya"
+{ reading mat ま っ ち ゃ; rest 4; } >"$ro/doubled_t_for_cha"
+line() { byte 1; printf '%s' "$1"; }
+line kanji >"$ro/line_kanji"
+line konnichiha >"$ro/line_konnichiha"
+line hon >"$ro/line_hon"
+line "macchano aisu" >"$ro/line_macchano_aisu"
+line "jr yamanotesenn" >"$ro/line_letters"
+line "ra-menn, [a]." >"$ro/line_signs"
+line "shixya kilyo t'i" >"$ro/line_split_pairs"
+line sky >"$ro/line_sky"

@@ -2,9 +2,8 @@
 # Builds the libFuzzer targets with clang in build-fuzz and runs them.
 #
 #   scripts/fuzz.sh TARGET SECONDS   fuzz one target (question_bank, ranking,
-#                                    keys, painter) or all of them for SECONDS
-#                                    each;
-#                                    0 runs until interrupted
+#                                    keys, painter, romaji) or all of them for
+#                                    SECONDS each; 0 runs until interrupted
 #   scripts/fuzz.sh --ci SECONDS     replay every committed seed, then fuzz
 #                                    each target for SECONDS; 0 only replays
 #                                    (scripts/test.sh)
@@ -16,15 +15,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS=(question_bank ranking keys painter)
-usage() { echo "usage: $0 {question_bank|ranking|keys|painter|all|--ci} SECONDS" >&2; exit 2; }
+TARGETS=(question_bank ranking keys painter romaji)
+usage() { echo "usage: $0 {question_bank|ranking|keys|painter|romaji|all|--ci} SECONDS" >&2; exit 2; }
 (($# == 2)) || usage
 mode=$1
 seconds=$2
 [[ $seconds =~ ^[0-9]+$ ]] || usage
 case $mode in
   --ci | all) targets=("${TARGETS[@]}") ;;
-  question_bank | ranking | keys | painter) targets=("$mode") ;;
+  question_bank | ranking | keys | painter | romaji) targets=("$mode") ;;
   *) usage ;;
 esac
 
