@@ -244,6 +244,10 @@ class Player {
         Fail(std::string(broken) + " (state " + std::to_string(static_cast<int>(g().ScreenState)) +
              ")");
       }
+      if (dev_.NameInputOn() != (g().ScreenState == tavrin::Screen::NameEntry)) {
+        Fail("the input method is " + std::string(dev_.NameInputOn() ? "on" : "off") + " in state " +
+             std::to_string(static_cast<int>(g().ScreenState)));
+      }
       dev_.ClearLog();
     }
   }

@@ -35,6 +35,7 @@ class NullDevice final : public Device {
   float Rnd() override { return 0.5f; }
   std::uint32_t TickCount() override { return 0; }
   bool PollEvent(InputEvent&) override { return false; }
+  void SetNameInput(bool, int, int, int, int) override {}
   void ShowWarning(const std::string&, const std::string&) override {}
   void ReportError(const std::string&) override {}
   void CreateMusicPerformance() override {}

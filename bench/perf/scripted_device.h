@@ -50,6 +50,7 @@ class ScriptedDevice final : public Device {
     }
     return inner_.PollEvent(event);  // the window's own events (none expected)
   }
+  void SetNameInput(bool on, int x1, int y1, int x2, int y2) override { inner_.SetNameInput(on, x1, y1, x2, y2); }
   void ShowWarning(const std::string& t, const std::string& m) override { inner_.ShowWarning(t, m); }
   void ReportError(const std::string& m) override { inner_.ReportError(m); }
 

@@ -67,6 +67,14 @@ class Device {
   // Takes the next pending window event, oldest first; false when none is
   // left. Never blocks.
   virtual bool PollEvent(InputEvent& event) = 0;
+  // Name input on or off. On while a name is entered: the desktop's input
+  // method sees the keys, so a name can be written in kana or kanji, and its
+  // candidate window goes by the name field, the box from (x1, y1) to
+  // (x2, y2) of the 640 x 480 screen; a key it takes for its composition is
+  // not an event of the game. Off (from the start, and everywhere else in the
+  // game): no input method sees the keys, and a typed character is the one
+  // the keyboard layout and Shift make of the key.
+  virtual void SetNameInput(bool on, int x1, int y1, int x2, int y2) = 0;
   // Modal box with a warning icon and an OK button; returns when closed.
   // Texts are UTF-8. Also written to standard error.
   virtual void ShowWarning(const std::string& title, const std::string& message) = 0;

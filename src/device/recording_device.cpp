@@ -7,7 +7,7 @@ namespace tavrin {
 
 const char* OpName(Op op) {
   static constexpr const char* kNames[] = {
-      "Randomize", "ShowWarning", "ReportError",
+      "Randomize", "ShowWarning", "ReportError", "SetNameInput",
       "CreateMusicPerformance", "LoadTune", "SetRepeats", "PlayTune", "StopTune", "InvalidateMusic",
       "SetMasterVolume", "CloseMusic",
       "ShowWindow", "SwitchDisplayMode", "OpenSoundDevice", "LoadEffect", "RestartEffect",
@@ -44,6 +44,10 @@ std::string Describe(const Call& call) {
     case Op::SetFontSize: s << "font " << call.value; break;
     case Op::SetForeColor: s << "fore " << RgbText(call.fore); break;
     case Op::SetFillColor: s << "fill " << RgbText(call.fill); break;
+    case Op::SetNameInput:
+      s << "name input " << (call.value ? "on " : "off ") << call.x1 << ',' << call.y1 << ' ' << call.x2 << ','
+        << call.y2;
+      break;
     default:
       s << OpName(call.op);
       if (!call.detail.empty()) s << ' ' << call.detail;
@@ -104,6 +108,16 @@ bool RecordingDevice::PollEvent(InputEvent& event) {
   event = pending_.front();
   pending_.pop_front();
   return true;
+}
+
+void RecordingDevice::SetNameInput(bool on, int x1, int y1, int x2, int y2) {
+  Call& call = Record(Op::SetNameInput);
+  call.value = on ? 1 : 0;
+  call.x1 = x1;
+  call.y1 = y1;
+  call.x2 = x2;
+  call.y2 = y2;
+  nameInput_ = on;
 }
 
 void RecordingDevice::ShowWarning(const std::string& title, const std::string& message) {

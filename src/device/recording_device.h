@@ -19,7 +19,7 @@ namespace tavrin {
 
 enum class Op : std::uint8_t {
   // platform
-  Randomize, ShowWarning, ReportError,
+  Randomize, ShowWarning, ReportError, SetNameInput,
   // music
   CreateMusicPerformance, LoadTune, SetRepeats, PlayTune, StopTune, InvalidateMusic,
   SetMasterVolume, CloseMusic,
@@ -105,6 +105,7 @@ class RecordingDevice final : public Device {
   std::string TuneFile(Tune tune) const;
   std::string EffectFile(EffectBuffer effect) const;
   int MasterVolume() const { return masterVolume_; }
+  bool NameInputOn() const { return nameInput_; }
   Tune PlayingTune() const { return playingTune_; }
 
   // ---- Device --------------------------------------------------------------
@@ -112,6 +113,7 @@ class RecordingDevice final : public Device {
   float Rnd() override;
   std::uint32_t TickCount() override { return now_; }
   bool PollEvent(InputEvent& event) override;
+  void SetNameInput(bool on, int x1, int y1, int x2, int y2) override;
   void ShowWarning(const std::string& title, const std::string& message) override;
   void ReportError(const std::string& message) override;
 
@@ -164,6 +166,7 @@ class RecordingDevice final : public Device {
   int nextPlaying_ = 0;
   Tune playingTune_ = kNoHandle;
   int masterVolume_ = 0;
+  bool nameInput_ = false;
 };
 
 }  // namespace tavrin

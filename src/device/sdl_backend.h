@@ -10,22 +10,53 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "device/canvas.h"
 #include "device/device.h"
+#include "device/sdl_device.h"
 
 namespace tavrin {
 
 // ---- Pure translations, testable without a display ------------------------
 
+// How typed characters reach the game.
+enum class KeySource : std::uint8_t {
+  TextInput,  // SDL's text input, through the desktop's input method: name
+              // entry, and every video driver but X11
+  RawKeys,    // the raw X key events (SDL_SYSWMEVENT) through XLookupString,
+              // with text input off: on X11 outside name entry
+};
+
+// What an event asks of the window itself; the game never sees it.
+enum class WindowRequest : std::uint8_t { None, ToggleFullScreen };
+
 // Appends the game's events for one SDL event: the key-down of Enter (Return
 // and keypad Enter), Escape, Up and Down; right after the key-down of Return,
 // Escape and BackSpace the key-press 13, 27 or 8 (BackSpace has no key-down
-// of its own); one key-press per code point of typed text; Close for a quit
-// or a window close request. Everything else appends nothing.
-void TranslateEvent(const SDL_Event& event, std::vector<InputEvent>& out);
+// of its own); typed characters from the source given, one key-press per code
+// point, the other source's giving nothing; Close for a quit or a window close
+// request. F11 and Alt+Enter ask for the full-screen switch and give the game
+// nothing. Everything else appends nothing.
+WindowRequest TranslateEvent(const SDL_Event& event, KeySource source, std::vector<InputEvent>& out);
+
+// The key-presses of one key as XLookupString gave it: its keysym and the
+// Latin-1 text it makes. Control characters give none; a Unicode keysym
+// without text gives its code point.
+void AppendKeyCharacters(unsigned long keysym, std::string_view latin1, std::vector<InputEvent>& out);
+// The key-presses of a raw window-system event: an X key press through
+// XLookupString; any other event gives none.
+void AppendRawKeyCharacters(const SDL_SysWMmsg& message, std::vector<InputEvent>& out);
+
+// Whether the window manager makes a window full screen on request; false
+// under a bare X server, true where SDL's video driver is not X11.
+bool WindowManagerDoesFullScreen(SDL_Window* window);
+
+// Where a box of the 640 x 480 screen lies in a window of the given size, the
+// screen shown as large as fits at 4:3 and centred.
+SDL_Rect ScreenBoxInWindow(int x1, int y1, int x2, int y2, int windowWidth, int windowHeight);
 
 // Mixer music volume (0..128) for a master volume in hundredths of a
 // decibel: 968 is full volume, each 20 dB below it a tenth of the amplitude.
@@ -106,7 +137,7 @@ class GlyphCache {
 
 class SdlDevice final : public Device {
  public:
-  SdlDevice();
+  explicit SdlDevice(const SdlOptions& options = {});
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
@@ -137,12 +168,17 @@ class SdlDevice final : public Device {
   SDL_Renderer* Renderer() const { return renderer_; }
   // Window rows sent to the display by the last Flip, from the first to the last.
   RowSpan LastPresentedRows() const { return lastPresented_; }
+  bool FullScreen() const { return fullScreen_; }
+  KeySource CurrentKeySource() const { return keySource_; }
+  // The full-screen switch of F11 and Alt+Enter.
+  void ToggleFullScreen();
 
   // ---- Device --------------------------------------------------------------
   void Randomize() override;
   float Rnd() override;
   std::uint32_t TickCount() override;
   bool PollEvent(InputEvent& event) override;
+  void SetNameInput(bool on, int x1, int y1, int x2, int y2) override;
   void ShowWarning(const std::string& title, const std::string& message) override;
   void ReportError(const std::string& message) override;
 
@@ -187,6 +223,8 @@ class SdlDevice final : public Device {
   void FreeTunes();
   void RequireBackBuffer(const char* operation) const;
   void ApplyDisplayGeometry();
+  void ApplyKeySource();
+  void PlaceCandidateWindow();
   void PresentThroughRenderer(const std::vector<RowSpan>& changed);
   void PresentOnWindowSurface(const std::vector<RowSpan>& changed);
   void Pace();
@@ -198,6 +236,10 @@ class SdlDevice final : public Device {
   std::vector<InputEvent> pending_;
   std::size_t nextPending_ = 0;
   bool closeDelivered_ = false;
+  KeySource keySource_ = KeySource::TextInput;
+  bool rawKeys_ = false;    // the video driver gives raw X key events
+  bool nameInput_ = false;  // as the game last set it
+  SDL_Rect nameField_{};    // on the 640 x 480 screen
 
   // Display
   SDL_Window* window_ = nullptr;
@@ -207,6 +249,9 @@ class SdlDevice final : public Device {
   bool surfacesReady_ = false;
   SDL_Rect desktop_{};  // where the switched display lies
   bool displaySwitched_ = false;
+  bool fullScreen_ = true;          // after the display switch: full screen, else a window
+  bool viaWindowManager_ = false;   // full screen as the window manager's state
+
   Painter painter_;  // the back buffer
   std::vector<PlacedGlyph> shaped_;
   WindowScaler scaler_;

@@ -88,35 +88,36 @@ bool HasRenderNode() {
   return false;
 }
 
-void TranslateEvent(const SDL_Event& event, std::vector<InputEvent>& out) {
+WindowRequest TranslateEvent(const SDL_Event& event, KeySource source, std::vector<InputEvent>& out) {
   using Kind = InputEvent::Kind;
   switch (event.type) {
-    case SDL_KEYDOWN:
-      switch (event.key.keysym.sym) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-          out.push_back({Kind::KeyDown, static_cast<char32_t>(kKeyEnter)});
-          out.push_back({Kind::KeyPress, static_cast<char32_t>(kCharEnter)});
-          break;
-        case SDLK_ESCAPE:
-          out.push_back({Kind::KeyDown, static_cast<char32_t>(kKeyEscape)});
-          out.push_back({Kind::KeyPress, static_cast<char32_t>(kCharEscape)});
-          break;
-        case SDLK_BACKSPACE:
-          out.push_back({Kind::KeyPress, static_cast<char32_t>(kCharBackspace)});
-          break;
-        case SDLK_UP:
-          out.push_back({Kind::KeyDown, static_cast<char32_t>(kKeyUp)});
-          break;
-        case SDLK_DOWN:
-          out.push_back({Kind::KeyDown, static_cast<char32_t>(kKeyDown)});
-          break;
-        default:
-          break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+      // The display switch: Alt+Enter is never Enter to the game.
+      if (key == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT) != 0)) {
+        return event.key.repeat ? WindowRequest::None : WindowRequest::ToggleFullScreen;
+      }
+      if (enter) {
+        out.push_back({Kind::KeyDown, static_cast<char32_t>(kKeyEnter)});
+        out.push_back({Kind::KeyPress, static_cast<char32_t>(kCharEnter)});
+      } else if (key == SDLK_ESCAPE) {
+        out.push_back({Kind::KeyDown, static_cast<char32_t>(kKeyEscape)});
+        out.push_back({Kind::KeyPress, static_cast<char32_t>(kCharEscape)});
+      } else if (key == SDLK_BACKSPACE) {
+        out.push_back({Kind::KeyPress, static_cast<char32_t>(kCharBackspace)});
+      } else if (key == SDLK_UP) {
+        out.push_back({Kind::KeyDown, static_cast<char32_t>(kKeyUp)});
+      } else if (key == SDLK_DOWN) {
+        out.push_back({Kind::KeyDown, static_cast<char32_t>(kKeyDown)});
       }
       break;
+    }
     case SDL_TEXTINPUT:
-      AppendCodePoints(event.text.text, out);
+      if (source == KeySource::TextInput) AppendCodePoints(event.text.text, out);
+      break;
+    case SDL_SYSWMEVENT:
+      if (source == KeySource::RawKeys && event.syswm.msg) AppendRawKeyCharacters(*event.syswm.msg, out);
       break;
     case SDL_QUIT:
       out.push_back({Kind::Close, 0});
@@ -127,11 +128,24 @@ void TranslateEvent(const SDL_Event& event, std::vector<InputEvent>& out) {
     default:
       break;
   }
+  return WindowRequest::None;
 }
 
-std::unique_ptr<Device> MakeSdlDevice() { return std::make_unique<SdlDevice>(); }
+SDL_Rect ScreenBoxInWindow(int x1, int y1, int x2, int y2, int windowWidth, int windowHeight) {
+  const double scale = std::min(static_cast<double>(windowWidth) / kScreenWidth,
+                                static_cast<double>(windowHeight) / kScreenHeight);
+  const double left = (windowWidth - kScreenWidth * scale) / 2;
+  const double top = (windowHeight - kScreenHeight * scale) / 2;
+  const int wx1 = static_cast<int>(std::lround(left + x1 * scale));
+  const int wy1 = static_cast<int>(std::lround(top + y1 * scale));
+  const int wx2 = static_cast<int>(std::lround(left + x2 * scale));
+  const int wy2 = static_cast<int>(std::lround(top + y2 * scale));
+  return SDL_Rect{wx1, wy1, wx2 - wx1, wy2 - wy1};
+}
 
-SdlDevice::SdlDevice() {
+std::unique_ptr<Device> MakeSdlDevice(const SdlOptions& options) { return std::make_unique<SdlDevice>(options); }
+
+SdlDevice::SdlDevice(const SdlOptions& options) : fullScreen_(!options.startWindowed) {
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) throw DeviceFailure(SdlError("cannot start SDL"));
   framePeriod_ = SDL_GetPerformanceFrequency() / kFramesPerSecond;
   StartGameFontLookup();
@@ -173,13 +187,42 @@ bool SdlDevice::PollEvent(InputEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
           repaint_ = true;  // the X server keeps no copy of the window's picture
+          PlaceCandidateWindow();
           break;
         default:
           break;
       }
     }
-    TranslateEvent(sdlEvent, pending_);
+    if (TranslateEvent(sdlEvent, keySource_, pending_) == WindowRequest::ToggleFullScreen) ToggleFullScreen();
   }
+}
+
+void SdlDevice::SetNameInput(bool on, int x1, int y1, int x2, int y2) {
+  nameInput_ = on;
+  nameField_ = SDL_Rect{x1, y1, x2 - x1, y2 - y1};
+  ApplyKeySource();
+}
+
+// Text input, and with it the input method, is on only where the keys must
+// go through it: in name entry, or where no raw key events come.
+void SdlDevice::ApplyKeySource() {
+  if (!videoStarted_) return;
+  keySource_ = nameInput_ || !rawKeys_ ? KeySource::TextInput : KeySource::RawKeys;
+  if (keySource_ == KeySource::TextInput) {
+    SDL_StartTextInput();
+    if (nameInput_) PlaceCandidateWindow();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+void SdlDevice::PlaceCandidateWindow() {
+  if (!window_ || !nameInput_) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  SDL_Rect field = ScreenBoxInWindow(nameField_.x, nameField_.y, nameField_.x + nameField_.w,
+                                     nameField_.y + nameField_.h, width, height);
+  SDL_SetTextInputRect(&field);
 }
 
 bool SdlDevice::MessageBoxesPossible() const {
@@ -219,12 +262,19 @@ void SdlDevice::ShowMessageBox(Uint32 kind, const std::string& title, const std:
 
 void SdlDevice::ShowWindow() {
   if (!videoStarted_) {
+    // The input method shows its composition itself, by the name field: the
+    // name entry screen draws only committed text.
+    SDL_SetHint(SDL_HINT_IME_INTERNAL_EDITING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw DeviceFailure(SdlError("cannot start the display"));
     videoStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    rawKeys_ = driver && std::strcmp(driver, "x11") == 0;
+    if (rawKeys_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
   if (window_) return;
   useRenderer_ = UseGpuRenderer(SDL_GetHint(SDL_HINT_RENDER_DRIVER), SDL_GetCurrentVideoDriver(), HasRenderNode());
-  const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN;
+  // Listed in the task bar and in Alt+Tab, so a covered game can be found again.
+  const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
   const Uint32 renderer = useRenderer_ ? RendererWindowFlag() : 0;
   window_ = SDL_CreateWindow("Tavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                              kWindowHeight, flags | renderer);
@@ -235,13 +285,13 @@ void SdlDevice::ShowWindow() {
   }
   if (!window_) throw DeviceFailure(SdlError("cannot create the window"));
   SDL_ShowCursor(SDL_DISABLE);
-  SDL_StartTextInput();
+  ApplyKeySource();
 }
 
 void SdlDevice::SwitchDisplayMode() {
   if (!window_) throw DeviceFailure("display switched before the window was shown");
-  // A desktop-sized borderless window stands in for the 640 x 480 mode: a
-  // real mode switch stays 640 x 480 and clipped under a bare X server.
+  // Under a bare X server a desktop-sized borderless window stands in for the
+  // 640 x 480 mode: a real mode switch stays 640 x 480 and clipped there.
   const int display = SDL_GetWindowDisplayIndex(window_);
   SDL_DisplayMode mode;
   SDL_Rect bounds;
@@ -254,11 +304,40 @@ void SdlDevice::SwitchDisplayMode() {
   ApplyDisplayGeometry();
 }
 
+void SdlDevice::ToggleFullScreen() {
+  if (!window_ || !displaySwitched_) return;
+  fullScreen_ = !fullScreen_;
+  ApplyDisplayGeometry();
+}
+
 void SdlDevice::ApplyDisplayGeometry() {
   if (!window_ || !displaySwitched_) return;
-  SDL_SetWindowSize(window_, desktop_.w, desktop_.h);
-  SDL_SetWindowPosition(window_, desktop_.x, desktop_.y);
+  if (fullScreen_) {
+    // Where a window manager honours it, full screen is its state; under a
+    // bare X server, the window covers the desktop by itself.
+    viaWindowManager_ = WindowManagerDoesFullScreen(window_);
+    SDL_SetWindowResizable(window_, SDL_FALSE);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    if (viaWindowManager_) {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowSize(window_, desktop_.w, desktop_.h);
+      SDL_SetWindowPosition(window_, desktop_.x, desktop_.y);
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+  } else {
+    if (viaWindowManager_) SDL_SetWindowFullscreen(window_, 0);
+    viaWindowManager_ = false;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowResizable(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, kScreenWidth, kScreenHeight);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(window_)),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(SDL_GetWindowDisplayIndex(window_)));
+    SDL_ShowCursor(SDL_ENABLE);
+  }
   SDL_RaiseWindow(window_);
+  repaint_ = true;
+  PlaceCandidateWindow();
 }
 
 void SdlDevice::CreateSurfaces() {
@@ -295,6 +374,8 @@ void SdlDevice::CreateSurfaces() {
 
 void SdlDevice::RestoreDisplayMode() {
   if (!window_) return;
+  if (viaWindowManager_) SDL_SetWindowFullscreen(window_, 0);
+  viaWindowManager_ = false;
   SDL_HideWindow(window_);
   SDL_ShowCursor(SDL_ENABLE);
   displaySwitched_ = false;
@@ -322,7 +403,9 @@ void SdlDevice::Release() {
   }
   window_ = nullptr;
   displaySwitched_ = false;
+  viaWindowManager_ = false;
   videoStarted_ = false;
+  keySource_ = KeySource::TextInput;
   nextFrame_ = 0;
   if (SDL_WasInit(0) != 0) SDL_Quit();
 }

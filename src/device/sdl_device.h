@@ -8,6 +8,10 @@
 
 namespace tavrin {
 
-std::unique_ptr<Device> MakeSdlDevice();
+struct SdlOptions {
+  bool startWindowed = false;  // the display switch gives a window, not full screen
+};
+
+std::unique_ptr<Device> MakeSdlDevice(const SdlOptions& options = {});
 
 }  // namespace tavrin

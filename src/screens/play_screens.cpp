@@ -211,7 +211,7 @@ void NameEntryFrame(GameState& g) {
   dx.SetFontSize(24);
   dx.DrawText(195, 60, U"Type your name !");
   dx.DrawText(240, 160, U"----------");
-  dx.DrawText(240, 140, g.PlayerName);
+  dx.DrawText(kNameField.x1, kNameField.y1, g.PlayerName);
 }
 
 }  // namespace tavrin

@@ -19,6 +19,14 @@ void DrawGameIntro(GameState& g);
 void ResultFrame(GameState& g);
 void NameEntryFrame(GameState& g);
 
+// The name field of the name entry screen: the name at its top-left corner in
+// size 24 over its line of dashes, with room for ten full-width characters.
+// The desktop's input method places its candidate window by it.
+struct ScreenBox {
+  int x1, y1, x2, y2;
+};
+inline constexpr ScreenBox kNameField{240, 140, 560, 192};
+
 // ---- Colours shared by the screens ----------------------------------------
 inline constexpr Rgb kWhite{255, 255, 255};
 inline constexpr Rgb kYellow{255, 255, 0};

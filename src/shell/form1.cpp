@@ -136,7 +136,18 @@ void Form1::DeliverEvents() {
       case InputEvent::Kind::KeyPress: KeyPress(g_, event.code); break;
       case InputEvent::Kind::Close: ShutDown(g_);
     }
+    FollowNameEntry();
   }
+}
+
+// The input method is on exactly while a name is entered; switched right after
+// the key that enters or leaves name entry, so the keys after it in the same
+// frame already go the new way.
+void Form1::FollowNameEntry() {
+  const bool wanted = g_.ScreenState == Screen::NameEntry;
+  if (wanted == nameInput_) return;
+  device_.SetNameInput(wanted, kNameField.x1, kNameField.y1, kNameField.x2, kNameField.y2);
+  nameInput_ = wanted;
 }
 
 // The work of each screen state. States whose frame only draws and waits for

@@ -40,12 +40,14 @@ class Form1 {
   void StartMusic();
   void StartDisplayAndSound();
   void DeliverEvents();
+  void FollowNameEntry();
   void RunScreenState();
   int GeneralTrap();
 
   Device& device_;
   std::string programFolder_;
   GameState g_;
+  bool nameInput_ = false;  // as last told to the device
 };
 
 }  // namespace tavrin

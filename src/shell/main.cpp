@@ -1,13 +1,17 @@
-// The program of one edition. TAVRIN_PRODUCT_NAME and TAVRIN_DESCRIPTION come
-// from the build; the rest is the same code for both editions.
+// The program of one edition. TAVRIN_PRODUCT_NAME, TAVRIN_DESCRIPTION and the
+// versions come from the build; the rest is the same code for both editions.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "device/sdl_device.h"
+#include "shell/command_line.h"
 #include "shell/form1.h"
 
 namespace {
@@ -16,8 +20,8 @@ namespace {
 [[gnu::used]] const char kVersionRecord[] =
     "ProductName=" TAVRIN_PRODUCT_NAME "\n"
     "FileDescription=" TAVRIN_DESCRIPTION "\n"
-    "ProductVersion=1.06\n"
-    "FileVersion=1.6.0.0\n";
+    "ProductVersion=" TAVRIN_PRODUCT_VERSION "\n"
+    "FileVersion=" TAVRIN_FILE_VERSION "\n";
 
 // The folder the program itself lies in, from /proc/self/exe; never the
 // working directory.
@@ -30,12 +34,36 @@ std::string ProgramFolder() {
   return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
+std::string_view ProgramName(const char* argv0) {
+  std::string_view name = argv0 && *argv0 ? argv0 : "tavrin";
+  auto slash = name.find_last_of('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   (void)kVersionRecord;
+  const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+  const tavrin::CommandLine line = tavrin::ReadCommandLine(arguments);
+  switch (line.action) {
+    case tavrin::CommandLine::Action::Help:
+      std::fputs(tavrin::UsageText(ProgramName(argv[0])).c_str(), stdout);
+      return 0;
+    case tavrin::CommandLine::Action::Version:
+      std::fputs(tavrin::VersionText(TAVRIN_PRODUCT_NAME, TAVRIN_PRODUCT_VERSION, TAVRIN_FILE_VERSION).c_str(),
+                 stdout);
+      return 0;
+    case tavrin::CommandLine::Action::Bad:
+      std::fprintf(stderr, "%.*s: unknown option '%s'\n", static_cast<int>(ProgramName(argv[0]).size()),
+                   ProgramName(argv[0]).data(), line.badOption.c_str());
+      std::fputs(tavrin::UsageText(ProgramName(argv[0])).c_str(), stderr);
+      return 2;
+    case tavrin::CommandLine::Action::Play:
+      break;
+  }
   try {
-    auto device = tavrin::MakeSdlDevice();
+    auto device = tavrin::MakeSdlDevice({.startWindowed = line.windowed});
     tavrin::Form1 form(*device, ProgramFolder());
     return form.Run();
   } catch (const std::exception& e) {

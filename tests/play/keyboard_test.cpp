@@ -69,6 +69,43 @@ TEST_F(Keys, TheEnterThatChoosesAGameNeverConfirmsTheOldName) {
   EXPECT_EQ(d.g().SpeedText, U"");
 }
 
+// The desktop's input method is on exactly while a name is entered, switched
+// by the key that enters or leaves name entry, before the keys after it.
+TEST_F(Keys, TheInputMethodIsOnExactlyWhileANameIsEntered) {
+  auto switches = [&] {
+    std::vector<std::string> out;
+    for (const Call& call : h.dev.Log()) {
+      if (call.op == Op::SetNameInput || call.op == Op::RestartEffect) out.push_back(Describe(call));
+    }
+    return out;
+  };
+  EXPECT_FALSE(h.dev.NameInputOn()) << "off on the title after start-up";
+
+  h.dev.KeyDown(kKeyDown);
+  h.dev.PressEnter();
+  h.dev.Type("k");  // the next key of the same frame is already the name's
+  d.Frame();
+  EXPECT_TRUE(h.dev.NameInputOn());
+  EXPECT_EQ(switches(), (std::vector<std::string>{"RestartEffect go.wav", "name input on 240,140 560,192",
+                                                  "RestartEffect ok_01.wav"}));
+
+  h.dev.PressEscape();
+  d.Frame();
+  EXPECT_EQ(d.g().ScreenState, Screen::Title);
+  EXPECT_FALSE(h.dev.NameInputOn()) << "Escape leaves name entry";
+
+  d.ChooseMenu(1);
+  EXPECT_TRUE(h.dev.NameInputOn());
+  h.dev.Advance(25);
+  h.dev.PressEnter();
+  d.Frame();
+  EXPECT_EQ(d.g().ScreenState, Screen::GameIntro);
+  EXPECT_FALSE(h.dev.NameInputOn()) << "confirming the name leaves name entry";
+  int calls = 0;
+  for (const Call& call : h.dev.Log()) calls += call.op == Op::SetNameInput;
+  EXPECT_EQ(calls, 4) << "one call for each switch, none in the frames between";
+}
+
 TEST_F(Keys, NameEntryEditsTheName) {
   d.ChooseMenu(0);
   h.dev.Advance(100);

@@ -1,0 +1,26 @@
+#pragma once
+// The programs' command line. Reading it needs neither a display nor a sound
+// device: --help, --version and a bad option are answered before either opens.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrin {
+
+struct CommandLine {
+  enum class Action { Play, Help, Version, Bad };
+  Action action = Action::Play;
+  bool windowed = false;   // --windowed: start in a window, not full screen
+  std::string badOption;   // the option that made it Bad
+};
+
+CommandLine ReadCommandLine(const std::vector<std::string_view>& arguments);
+
+// The text --help prints, for the program named `program`.
+std::string UsageText(std::string_view program);
+// The text --version prints: "Tavrin 1.06 (file version 1.6.0.0)".
+std::string VersionText(std::string_view productName, std::string_view version,
+                        std::string_view fileVersion);
+
+}  // namespace tavrin
