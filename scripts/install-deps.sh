@@ -10,6 +10,9 @@ PACKAGES=(
   googletest libgtest-dev
   xvfb xauth xdotool x11-apps x11-utils imagemagick libx11-dev
   fluidsynth valgrind libxdamage-dev
+  # a Japanese desktop for the end-to-end scenarios: IBus with Anthy (a
+  # Python engine), a session bus, a window manager, a Japanese layout
+  ibus ibus-anthy python3-gi gir1.2-ibus-1.0 dbus-x11 openbox x11-xkb-utils
 )
 
 missing=()

@@ -31,6 +31,7 @@ E2E_EXIT_STATUS=""
 E2E_TMP=""
 E2E_XVFB_PID=""
 E2E_APP_PID=""
+E2E_DESKTOP_PIDS=()  # the desktop's own programs: window manager, input method
 E2E_PROGRAM=""
 E2E_DATA=""
 E2E_MOUNTED=""
@@ -58,17 +59,22 @@ e2e_fail() {
   exit 1
 }
 
-e2e_init() {
+# e2e_require_tools TOOL...: each tool is installed, or the scenario is
+# skipped; CI installs every tool through scripts/install-deps.sh, so a
+# missing one there is a failure, not a reason to skip.
+e2e_require_tools() {
   local tool
-  for tool in Xvfb xdotool xwininfo xprop import convert; do
+  for tool in "$@"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-      # CI installs every tool through scripts/install-deps.sh: a missing
-      # one there is a failure, not a reason to skip.
       [[ -n "${CI:-}" ]] && e2e_fail "$tool is not installed"
       e2e_log "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
       exit "$E2E_SKIP"
     fi
   done
+}
+
+e2e_init() {
+  e2e_require_tools Xvfb xdotool xwininfo xprop import convert
   [[ -n "${TAVRIN_PROGRAM_DIR:-}" ]] || e2e_fail "TAVRIN_PROGRAM_DIR is not set"
   [[ -x "${TAVRIN_E2E_CLOSE:-}" ]] || e2e_fail "TAVRIN_E2E_CLOSE is not an executable"
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tavrin-e2e-XXXXXX")
@@ -76,12 +82,15 @@ e2e_init() {
 }
 
 e2e_cleanup() {
-  local status=$?
+  local status=$? pid
   if [[ -n "$E2E_APP_PID" ]] && kill -0 "$E2E_APP_PID" 2>/dev/null; then
     kill "$E2E_APP_PID" 2>/dev/null || true
     sleep 0.2
     kill -9 "$E2E_APP_PID" 2>/dev/null || true
   fi
+  for pid in "${E2E_DESKTOP_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
   # The message box runs in a child of the program; it dies with the display.
   if [[ -n "$E2E_XVFB_PID" ]]; then
     kill "$E2E_XVFB_PID" 2>/dev/null || true
@@ -111,6 +120,52 @@ e2e_start_xvfb() {
   [[ -n "$number" ]] || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
   export DISPLAY=":$number"
   e2e_log "Xvfb on $DISPLAY ($screen)"
+}
+
+# e2e_start_window_manager: a real window manager (openbox) on the display,
+# as a player's desktop has; waits until it has claimed the screen.
+e2e_start_window_manager() {
+  e2e_require_tools openbox
+  openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+  E2E_DESKTOP_PIDS+=($!)
+  local deadline=$((SECONDS + 10))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    ((SECONDS < deadline)) || e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+    sleep 0.1
+  done
+}
+
+# e2e_start_input_method ENGINE: IBus with the engine on the display, the way
+# a Japanese desktop runs it (XMODIFIERS, the candidate panel, the XIM
+# bridge), on a keyboard with a Japanese layout. Needs a session bus: the
+# scenario runs itself under dbus-run-session (e2e_in_session_bus). Its files
+# go to a HOME of the scenario's own.
+e2e_start_input_method() {
+  e2e_require_tools ibus-daemon ibus setxkbmap
+  setxkbmap -model jp106 -layout jp || e2e_fail "cannot set the Japanese keyboard layout"
+  export HOME="$E2E_TMP/home" XMODIFIERS=@im=ibus
+  mkdir -p "$HOME"
+  # The engines are Python programs of Debian's own python3.
+  PATH=/usr/bin:$PATH ibus-daemon --xim --replace >"$E2E_TMP/ibus.log" 2>&1 &
+  E2E_DESKTOP_PIDS+=($!)
+  local deadline=$((SECONDS + 20))
+  until ibus engine >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || e2e_fail "ibus-daemon did not start: $(cat "$E2E_TMP/ibus.log")"
+    sleep 0.2
+  done
+  # The engine list is read a moment after the daemon answers.
+  until PATH=/usr/bin:$PATH ibus engine "$1" >/dev/null 2>&1; [[ $(ibus engine 2>/dev/null) == "$1" ]]; do
+    ((SECONDS < deadline)) || e2e_fail "IBus has no engine $1 (it runs $(ibus engine 2>&1))"
+    sleep 0.2
+  done
+}
+
+# e2e_in_session_bus "$@": at the top of a scenario that needs a D-Bus
+# session bus of its own, runs the scenario again inside one.
+e2e_in_session_bus() {
+  [[ -n "${E2E_SESSION_BUS:-}" ]] && return 0
+  command -v dbus-run-session >/dev/null 2>&1 || e2e_require_tools dbus-run-session
+  E2E_SESSION_BUS=1 exec dbus-run-session -- bash "$0" "$@"
 }
 
 # e2e_copy_program [PROGRAM]: copies the program folder into the temp
@@ -147,21 +202,22 @@ e2e_fill_data_folder() {
   rm -f "$E2E_DATA/probe"
 }
 
-# Starts the copied program in the background with silent sound.
+# e2e_start_program [ARGUMENT...]: starts the copied program in the
+# background with silent sound.
 e2e_start_program() {
-  SDL_AUDIODRIVER=dummy "$E2E_PROGRAM" >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
+  SDL_AUDIODRIVER=dummy "$E2E_PROGRAM" "$@" >"$E2E_TMP/program.out" 2>"$E2E_TMP/program.err" &
   E2E_APP_PID=$!
 }
 
 e2e_program_running() { kill -0 "$E2E_APP_PID" 2>/dev/null; }
 
-# e2e_windows NAME: ids of the top-level windows named exactly NAME (there is
-# no window manager, so they are the root's children). xwininfo is used as it
+# e2e_windows NAME: ids of the windows named exactly NAME. xwininfo is used as it
 # reads every kind of UTF-8 name, including SDL's message boxes', which
 # xdotool's search does not.
 e2e_windows() {
   local name=$1
-  xwininfo -root -children 2>/dev/null |
+  # The whole tree: under a window manager the named windows sit in its frames.
+  xwininfo -root -tree 2>/dev/null |
     awk -v want="\"$name\":" '$1 ~ /^0x/ && $2 == want { print $1 }'
 }
 
@@ -194,6 +250,22 @@ e2e_window_type() {
 e2e_window_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
                            /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# e2e_net_wm_state ID: the window's _NET_WM_STATE atoms, one a line.
+e2e_net_wm_state() {
+  xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= *//p' | tr ',' '\n' | tr -d ' ' | grep -v '^$' || true
+}
+
+# e2e_expect_window_box ID X0 Y0 X1 Y1 TEST WHAT: some pixel of the box, in
+# the window's own coordinates, passes the colour test (see the box
+# functions below).
+e2e_expect_window_box() {
+  local test
+  test=$(e2e_colour_test "$6")
+  import -window "$1" -crop "$(($4 - $2 + 1))x$(($5 - $3 + 1))+$2+$3" -depth 8 rgb:- 2>/dev/null |
+    od -An -v -tu1 -w3 | awk "{ r = \$1; g = \$2; b = \$3; if ($test) found = 1 } END { exit !found }" ||
+    e2e_fail "no $7 in the box ($2,$3)-($4,$5) of window $1"
 }
 
 # e2e_key ID KEY...: focuses the window and presses keys (xdotool key names:
