@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "effects_fixture.h"
+#include "support/effects_fixture.h"
 
 namespace tavrin::test {
 namespace {

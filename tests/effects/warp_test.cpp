@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "effects/sparks.h"
-#include "effects_fixture.h"
+#include "support/effects_fixture.h"
 #include "support/game_harness.h"
 
 namespace tavrin::test {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "play_driver.h"
+#include "support/play_driver.h"
 #include "support/golden.h"
 
 namespace tavrin {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "play_driver.h"
+#include "support/play_driver.h"
 
 namespace tavrin {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "datafiles/ranking.h"
 #include "play/keyboard.h"
-#include "play_driver.h"
+#include "support/play_driver.h"
 
 namespace tavrin {
 namespace {

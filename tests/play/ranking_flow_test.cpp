@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "effects/sparks.h"
-#include "play_driver.h"
+#include "support/play_driver.h"
 
 namespace tavrin {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "play/play_driver.h"
+#include "support/play_driver.h"
 
 namespace tavrin {
 namespace {

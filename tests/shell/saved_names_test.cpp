@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "datafiles/ranking.h"
-#include "play/play_driver.h"
+#include "support/play_driver.h"
 
 namespace tavrin {
 namespace {

@@ -1,4 +1,4 @@
-#include "effects_fixture.h"
+#include "support/effects_fixture.h"
 
 #include "effects/sparks.h"
 #include "effects/warp.h"
