@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "device/canvas.h"
+#include "device/painter.h"
 
 namespace {
 

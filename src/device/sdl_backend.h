@@ -14,9 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "device/canvas.h"
 #include "device/device.h"
+#include "device/painter.h"
 #include "device/sdl_device.h"
+#include "device/window_scaler.h"
 
 namespace tavrin {
 
