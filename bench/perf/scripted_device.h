@@ -15,6 +15,7 @@
 #include <string>
 
 #include "device/device.h"
+#include "device/rnd.h"
 
 namespace tavrin::bench {
 
@@ -38,8 +39,8 @@ class ScriptedDevice final : public Device {
   // ---- Device --------------------------------------------------------------
   void Randomize() override { Timed("Randomize", [&] { inner_.Randomize(); }); }
   float Rnd() override {
-    // Same questions on every backend: 24 bits, as both backends draw them.
-    return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f);
+    // Same questions on every backend, drawn as both backends draw them.
+    return RndFromBits(engine_());
   }
   std::uint32_t TickCount() override { return now_; }
   bool PollEvent(InputEvent& event) override {

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "device/rnd.h"
+
 namespace tavrin {
 
 const char* OpName(Op op) {
@@ -100,7 +102,7 @@ float RecordingDevice::Rnd() {
     randoms_.pop_front();
     return u;
   }
-  return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f);
+  return RndFromBits(engine_());
 }
 
 bool RecordingDevice::PollEvent(InputEvent& event) {

@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include "device/sdl_backend.h"
+#include "device/rnd.h"
 #include "device/sdl_message_box.h"
+#include "device/utf8.h"
 
 namespace tavrin {
 
@@ -31,22 +33,7 @@ constexpr int kCatchUpFrames = 1;
 std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
 void AppendCodePoints(const char* utf8, std::vector<InputEvent>& out) {
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p) {
-    char32_t c;
-    int extra;
-    if (*p < 0x80) { c = *p; extra = 0; }
-    else if ((*p & 0xE0) == 0xC0) { c = *p & 0x1F; extra = 1; }
-    else if ((*p & 0xF0) == 0xE0) { c = *p & 0x0F; extra = 2; }
-    else if ((*p & 0xF8) == 0xF0) { c = *p & 0x07; extra = 3; }
-    else { ++p; continue; }  // a stray continuation byte
-    ++p;
-    for (int k = 0; k < extra; ++k, ++p) {
-      if ((*p & 0xC0) != 0x80) { c = 0xFFFD; break; }
-      c = (c << 6) | (*p & 0x3F);
-    }
-    out.push_back({InputEvent::Kind::KeyPress, c});
-  }
+  for (char32_t c : FromUtf8(utf8)) out.push_back({InputEvent::Kind::KeyPress, c});
 }
 
 // The window flag the GPU renderer will want. The OpenGL renderers otherwise
@@ -161,7 +148,7 @@ void SdlDevice::Randomize() {
       std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
-float SdlDevice::Rnd() { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
+float SdlDevice::Rnd() { return RndFromBits(engine_()); }
 
 std::uint32_t SdlDevice::TickCount() { return SDL_GetTicks(); }
 

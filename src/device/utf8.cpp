@@ -2,6 +2,54 @@
 
 namespace tavrin {
 
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes the sequence that starts at bytes[i]. True with its code point and
+// length when it is well formed; false otherwise, with the length of its
+// longest part that could have begun a character (at least 1). The ranges of
+// the second byte leave out overlong forms, surrogates and what lies past
+// U+10FFFF.
+bool DecodeAt(std::string_view bytes, std::size_t i, char32_t& c, std::size_t& length) {
+  const auto lead = static_cast<unsigned char>(bytes[i]);
+  length = 1;
+  if (lead < 0x80) {
+    c = lead;
+    return true;
+  }
+  int extra = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    extra = 1;
+    c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    extra = 2;
+    c = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    extra = 3;
+    c = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return false;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    if (i + k >= bytes.size()) return false;
+    const auto next = static_cast<unsigned char>(bytes[i + k]);
+    if (next < low || next > high) return false;
+    low = 0x80;
+    high = 0xBF;
+    c = c << 6 | (next & 0x3F);
+    length = static_cast<std::size_t>(k) + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string ToUtf8(std::u32string_view text) {
   std::string out;
   for (char32_t c : text) {
@@ -24,21 +72,29 @@ std::string ToUtf8(std::u32string_view text) {
   return out;
 }
 
-std::u32string FromUtf8(std::string_view text) {
+std::optional<std::u32string> DecodeUtf8(std::string_view bytes, std::size_t* badOffset) {
   std::u32string out;
-  for (std::size_t i = 0; i < text.size();) {
-    auto b = static_cast<unsigned char>(text[i]);
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
     char32_t c;
-    int extra;
-    if (b < 0x80) { c = b; extra = 0; }
-    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
-    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
-    else { c = b & 0x07; extra = 3; }
-    ++i;
-    for (int k = 0; k < extra && i < text.size(); ++k, ++i) {
-      c = (c << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    std::size_t length;
+    if (!DecodeAt(bytes, i, c, length)) {
+      if (badOffset) *badOffset = i;
+      return std::nullopt;
     }
     out += c;
+    i += length;
+  }
+  return out;
+}
+
+std::u32string FromUtf8(std::string_view bytes) {
+  std::u32string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    char32_t c;
+    std::size_t length;
+    out += DecodeAt(bytes, i, c, length) ? c : kReplacement;
+    i += length;
   }
   return out;
 }
