@@ -127,7 +127,7 @@ void ReturnToTitle(GameState& g) {
   BgmTitle(g);
 }
 
-void KeyDown(GameState& g, int keyCode, int /*shift: Shift, Ctrl and Alt change nothing*/) {
+void KeyDown(GameState& g, int keyCode) {
   KeyDownPhase1(g, keyCode);
   KeyDownPhase2(g, keyCode);
   KeyDownPhase3(g, keyCode);

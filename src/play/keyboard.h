@@ -6,7 +6,7 @@
 
 namespace tavrin {
 
-void KeyDown(GameState& g, int keyCode, int shift);
+void KeyDown(GameState& g, int keyCode);
 void KeyPress(GameState& g, char32_t code);
 void StartNameEntry(GameState& g);
 void ReturnToTitle(GameState& g);

@@ -132,7 +132,7 @@ void Form1::DeliverEvents() {
   InputEvent event;
   while (device_.PollEvent(event)) {
     switch (event.kind) {
-      case InputEvent::Kind::KeyDown: KeyDown(g_, static_cast<int>(event.code), 0); break;
+      case InputEvent::Kind::KeyDown: KeyDown(g_, static_cast<int>(event.code)); break;
       case InputEvent::Kind::KeyPress: KeyPress(g_, event.code); break;
       case InputEvent::Kind::Close: ShutDown(g_);
     }

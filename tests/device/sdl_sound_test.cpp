@@ -1,6 +1,7 @@
 // SdlDevice's tunes and effects on SDL's dummy audio driver (which mixes in
 // real time into nothing): the tune cache, repeats, stops, the master volume
-// and the effects' fixed channels.
+// and the effects' fixed channels; and the mixer's volume and play count for
+// the game's master volume and repeats.
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,27 @@ TEST_F(SdlSound, AnEffectThatCannotBeLoadedFailsNamingItsFile) {
     EXPECT_NE(std::string(e.what()).find("missing.wav"), std::string::npos) << e.what();
   }
   EXPECT_THROW(dev.RestartEffect(42), DeviceFailure);
+}
+
+TEST(SdlMixerVolume, HundredthsOfADecibelBelowTheLoudestSetting) {
+  struct Case {
+    int hundredthsOfDb, volume;
+  };
+  const Case cases[] = {
+      {968, 128},    // the loudest setting plays at full volume
+      {768, 102},    // 2 dB quieter: 128 * 10^-0.1 = 101.7
+      {368, 64},     // 6 dB: half the amplitude (64.15)
+      {-1032, 13},   // 20 dB: a tenth (12.8)
+      {2000, 128},   // louder than the loudest is clamped
+      {-20000, 0},   // far below is silence
+  };
+  for (const Case& c : cases) EXPECT_EQ(MixerVolumeFor(c.hundredthsOfDb), c.volume) << c.hundredthsOfDb;
+}
+
+TEST(SdlPlayCount, ATunePlaysItsRepeatsPlusOne) {
+  EXPECT_EQ(PlayCountFor(0), 1);
+  EXPECT_EQ(PlayCountFor(1), 2);
+  EXPECT_EQ(PlayCountFor(999), 1000);
 }
 
 }  // namespace

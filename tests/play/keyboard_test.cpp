@@ -175,7 +175,7 @@ TEST_F(Keys, EscapeOnNameEntryRestartsTheTitleTune) {
   d.ChooseMenu(2);
   const auto before = h.dev.SoundTrail().size();
   d.g().ScrollX = 5;
-  KeyDown(d.g(), kKeyEscape, 0);
+  KeyDown(d.g(), kKeyEscape);
   KeyPress(d.g(), kCharEscape);
   EXPECT_EQ(d.g().ScreenState, Screen::Title);
   EXPECT_EQ(d.g().ScrollX, 700);
@@ -223,11 +223,6 @@ TEST_F(Keys, AChallengeWithAnEmptyBankStaysOnTheTitle) {
   h.dev.PressEnter();
   d.Frame();
   EXPECT_EQ(d.g().ScreenState, Screen::Ranking10) << "the rankings still open";
-}
-
-TEST_F(Keys, ModifierStateChangesNothing) {
-  KeyDown(d.g(), kKeyDown, 1);
-  EXPECT_EQ(d.g().MenuChoice, 1);
 }
 
 }  // namespace

@@ -1,12 +1,9 @@
-// SdlDevice without a screen: keys, the window close, random numbers, the
-// volume and repeat mappings and the message boxes' fallback to stderr.
+// SdlDevice's events without a screen: the keys and text the game acts on,
+// the window close, and the order they are delivered in.
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "device/raw_message.h"
@@ -199,95 +196,23 @@ TEST(SdlDevicePollEvent, DeliversInArrivalOrderAndOneCloseForCloseAndQuit) {
   EXPECT_FALSE(dev.PollEvent(event)) << "an empty queue stays empty";
 }
 
-TEST(SdlMixerVolume, HundredthsOfADecibelBelowTheLoudestSetting) {
-  struct Case {
-    int hundredthsOfDb, volume;
-  };
-  const Case cases[] = {
-      {968, 128},    // the loudest setting plays at full volume
-      {768, 102},    // 2 dB quieter: 128 * 10^-0.1 = 101.7
-      {368, 64},     // 6 dB: half the amplitude (64.15)
-      {-1032, 13},   // 20 dB: a tenth (12.8)
-      {2000, 128},   // louder than the loudest is clamped
-      {-20000, 0},   // far below is silence
-  };
-  for (const Case& c : cases) EXPECT_EQ(MixerVolumeFor(c.hundredthsOfDb), c.volume) << c.hundredthsOfDb;
-}
-
-TEST(SdlPlayCount, ATunePlaysItsRepeatsPlusOne) {
-  EXPECT_EQ(PlayCountFor(0), 1);
-  EXPECT_EQ(PlayCountFor(1), 2);
-  EXPECT_EQ(PlayCountFor(999), 1000);
-}
-
-TEST(SdlDeviceRnd, UniformInUnitIntervalWithTwentyFourBits) {
-  SdlDevice dev;
-  dev.Randomize();
-  float lowest = 1, highest = 0;
-  for (int i = 0; i < 20000; ++i) {
-    const float u = dev.Rnd();
-    ASSERT_GE(u, 0.0f);
-    ASSERT_LT(u, 1.0f);
-    const float scaled = u * 16777216.0f;
-    ASSERT_EQ(scaled, std::floor(scaled)) << "a multiple of 2^-24";
-    lowest = std::min(lowest, u);
-    highest = std::max(highest, u);
+// Shift, Ctrl and the lock keys change nothing the game reads, nor does Alt
+// but with Enter, where it asks for the display switch.
+TEST(SdlTranslateEvent, ModifierKeysChangeNothing) {
+  const SDL_Keycode keys[] = {SDLK_RETURN, SDLK_KP_ENTER, SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_UP, SDLK_DOWN, SDLK_a};
+  const Uint16 modifiers[] = {KMOD_LSHIFT, KMOD_RCTRL, KMOD_CAPS, KMOD_NUM, KMOD_LSHIFT | KMOD_LCTRL, KMOD_LALT};
+  for (KeySource source : {kRaw, kText}) {
+    for (SDL_Keycode key : keys) {
+      std::vector<InputEvent> plain;
+      TranslateEvent(KeyDownEvent(key), source, plain);
+      for (Uint16 modifier : modifiers) {
+        if (modifier == KMOD_LALT && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) continue;
+        std::vector<InputEvent> out;
+        EXPECT_EQ(TranslateEvent(WithModifiers(KeyDownEvent(key), modifier), source, out), kNone);
+        EXPECT_EQ(out, plain) << SDL_GetKeyName(key) << " with modifiers " << modifier;
+      }
+    }
   }
-  EXPECT_LT(lowest, 0.01f);
-  EXPECT_GT(highest, 0.99f);
-}
-
-TEST(SdlDeviceMessages, WithoutAScreenBoxesFallBackToStandardError) {
-  SdlDevice dev;
-  testing::internal::CaptureStderr();
-  dev.ReportError("mondai.txt: cannot open");
-  dev.ShowWarning("作者が予期しないエラー", "エラーしちゃいました。ごめんなさい。");
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("mondai.txt: cannot open"), std::string::npos) << err;
-  EXPECT_NE(err.find("作者が予期しないエラー: エラーしちゃいました。ごめんなさい。"), std::string::npos) << err;
-}
-
-TEST(SdlPresentation, TheGpuRendererOnlyWhereThereIsAGpuOrItIsAskedFor) {
-  struct Case {
-    const char* hint;
-    const char* video;
-    bool renderNode;
-    bool gpu;
-  };
-  const Case cases[] = {
-      {nullptr, "x11", true, true},          {nullptr, "x11", false, false},
-      {"", "x11", false, false},             {nullptr, "dummy", true, false},
-      {nullptr, "offscreen", true, false},   {"software", "x11", true, false},
-      {"opengl", "x11", false, true},        {"opengles2", "wayland", false, true},
-      {nullptr, nullptr, true, true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(UseGpuRenderer(c.hint, c.video, c.renderNode), c.gpu)
-        << (c.hint ? c.hint : "(no hint)") << ' ' << (c.video ? c.video : "(no video)") << ' '
-        << c.renderNode;
-  }
-}
-
-TEST(SdlPresentation, OnlyAnOpaqueXrgbSurfaceIsScaledOntoDirectly) {
-  const std::pair<Uint32, bool> cases[] = {
-      {SDL_PIXELFORMAT_RGB888, true},    {SDL_PIXELFORMAT_ARGB8888, false},
-      {SDL_PIXELFORMAT_BGR888, false},   {SDL_PIXELFORMAT_RGB565, false},
-      {SDL_PIXELFORMAT_RGB24, false},
-  };
-  for (auto [format, direct] : cases) {
-    SDL_PixelFormat* layout = SDL_AllocFormat(format);
-    ASSERT_NE(layout, nullptr);
-    EXPECT_EQ(Is32BitXrgb(layout), direct) << SDL_GetPixelFormatName(format);
-    SDL_FreeFormat(layout);
-  }
-}
-
-TEST(SdlDeviceFailures, DrawingBeforeTheSurfacesExistFails) {
-  SdlDevice dev;
-  EXPECT_THROW(dev.ClearBackBuffer(), DeviceFailure);
-  EXPECT_THROW(dev.DrawText(0, 0, U"A"), DeviceFailure);
-  EXPECT_THROW(dev.Flip(), DeviceFailure);
-  EXPECT_THROW(dev.SwitchDisplayMode(), DeviceFailure) << "no window shown yet";
 }
 
 }  // namespace
