@@ -15,6 +15,7 @@
 #include "device/sdl_backend.h"
 #include "device/rnd.h"
 #include "device/sdl_message_box.h"
+#include "device/stderr_line.h"
 #include "device/utf8.h"
 
 namespace tavrin {
@@ -220,12 +221,12 @@ bool SdlDevice::MessageBoxesPossible() const {
 }
 
 void SdlDevice::ShowWarning(const std::string& title, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+  WriteStderrLine(title + ": " + message);
   ShowMessageBox(SDL_MESSAGEBOX_WARNING, title, message);
 }
 
 void SdlDevice::ReportError(const std::string& message) {
-  std::fprintf(stderr, "Tavrin: %s\n", message.c_str());
+  WriteStderrLine(message);
   ShowMessageBox(SDL_MESSAGEBOX_ERROR, "Tavrin", message);
 }
 
@@ -237,11 +238,11 @@ void SdlDevice::ShowMessageBox(Uint32 kind, const std::string& title, const std:
     repaint_ = true;  // the box covered part of the window
     return;
   } catch (const DeviceFailure& e) {
-    std::fprintf(stderr, "(no message box of the game's own: %s)\n", e.what());
+    WriteStderrLine(std::string("no message box of the game's own: ") + e.what());
   }
   // SDL's own box needs X core fonts.
   if (SDL_ShowSimpleMessageBox(kind, title.c_str(), message.c_str(), over) != 0) {
-    std::fprintf(stderr, "(no message box: %s)\n", SDL_GetError());
+    WriteStderrLine(std::string("no message box: ") + SDL_GetError());
   }
 }
 

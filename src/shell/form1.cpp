@@ -1,20 +1,20 @@
 #include "shell/form1.h"
 
 #include <exception>
-#include <iostream>
 
 #include "datafiles/question_bank.h"
 #include "datafiles/ranking.h"
+#include "device/stderr_line.h"
 #include "effects/sparks.h"
 #include "effects/warp.h"
 #include "play/game_flow.h"
 #include "play/keyboard.h"
+#include "play/shutdown.h"
 #include "screens/play_screens.h"
 #include "screens/ranking_screens.h"
 #include "screens/title_screen.h"
-#include "state/program_end.h"
-#include "play/shutdown.h"
 #include "sound/cues.h"
+#include "state/program_end.h"
 
 namespace tavrin {
 
@@ -56,7 +56,7 @@ std::optional<int> Form1::Start() {
   } catch (const ProgramEnd& end) {
     return end.status;
   } catch (const std::exception& e) {
-    std::cerr << "tavrin: " << e.what() << '\n';
+    WriteStderrLine(e.what());
     device_.ShowWarning(kMusicTrapTitle, kMusicTrapMessage);
     return 1;
   } catch (...) {
@@ -187,7 +187,7 @@ int Form1::GeneralTrap() {
   try {
     std::rethrow_exception(std::current_exception());
   } catch (const std::exception& e) {
-    std::cerr << "tavrin: " << e.what() << '\n';
+    WriteStderrLine(e.what());
   } catch (...) {
   }
   device_.ShowWarning(kGeneralTrapTitle, kGeneralTrapMessage);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "device/sdl_device.h"
+#include "device/stderr_line.h"
 #include "shell/command_line.h"
 #include "shell/form1.h"
 
@@ -55,8 +56,7 @@ int main(int argc, char** argv) {
                  stdout);
       return 0;
     case tavrin::CommandLine::Action::Bad:
-      std::fprintf(stderr, "%.*s: unknown option '%s'\n", static_cast<int>(ProgramName(argv[0]).size()),
-                   ProgramName(argv[0]).data(), line.badOption.c_str());
+      tavrin::WriteStderrLine("unknown option '" + line.badOption + "'");
       std::fputs(tavrin::UsageText(ProgramName(argv[0])).c_str(), stderr);
       return 2;
     case tavrin::CommandLine::Action::Play:
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     tavrin::Form1 form(*device, ProgramFolder());
     return form.Run();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", TAVRIN_PRODUCT_NAME, e.what());
+    tavrin::WriteStderrLine(e.what());
     return 1;
   }
 }

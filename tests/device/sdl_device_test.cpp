@@ -37,8 +37,10 @@ TEST(SdlDeviceMessages, WithoutAScreenBoxesFallBackToStandardError) {
   dev.ReportError("mondai.txt: cannot open");
   dev.ShowWarning("作者が予期しないエラー", "エラーしちゃいました。ごめんなさい。");
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("mondai.txt: cannot open"), std::string::npos) << err;
-  EXPECT_NE(err.find("作者が予期しないエラー: エラーしちゃいました。ごめんなさい。"), std::string::npos) << err;
+  // One line each, with the game's one prefix.
+  EXPECT_EQ(err,
+            "tavrin: mondai.txt: cannot open\n"
+            "tavrin: 作者が予期しないエラー: エラーしちゃいました。ごめんなさい。\n");
 }
 
 TEST(SdlPresentation, TheGpuRendererOnlyWhereThereIsAGpuOrItIsAskedFor) {

@@ -173,7 +173,10 @@ TEST(FrameLoop, AFailingFlipEndsThroughTheGeneralDialog) {
   ASSERT_FALSE(h.Start());
   ASSERT_FALSE(h.Frames(3));
   h.dev.FailNext(Op::Flip);
+  testing::internal::CaptureStderr();
   EXPECT_EQ(h.Frames(1), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "tavrin: scripted failure of Flip\n")
+      << "the failure's one line, with the game's prefix";
   auto boxes = h.dev.CallsOf(Op::ShowWarning);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].detail, kGeneralDialog);
