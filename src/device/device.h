@@ -19,7 +19,7 @@ struct Rgb {
   friend bool operator==(Rgb, Rgb) = default;
 };
 
-// Handles of effect buffers, tunes and tune playings. 0 is "none".
+// Handles of sound effects, tunes and tune playings. 0 is "none".
 using EffectBuffer = int;
 using Tune = int;
 using TunePlaying = int;
@@ -75,21 +75,22 @@ class Device {
   // game): no input method sees the keys, and a typed character is the one
   // the keyboard layout and Shift make of the key.
   virtual void SetNameInput(bool on, int x1, int y1, int x2, int y2) = 0;
-  // Modal box with a warning icon and an OK button; returns when closed.
-  // Texts are UTF-8. Also written to standard error.
+  // A box with a warning sign, the title and message, and an OK button, over
+  // the game; returns when the player has closed it. Texts are UTF-8. Also
+  // written to standard error as one line.
   virtual void ShowWarning(const std::string& title, const std::string& message) = 0;
-  // The platform's error box for a failure before (or outside) the game's
-  // traps, such as a data file that cannot be read. Needs no window; also
-  // written to standard error.
+  // An error box for a failure before the game's traps are armed, or outside
+  // them, such as a data file that cannot be read: works with no window
+  // shown; returns when closed. Also written to standard error as one line.
   virtual void ReportError(const std::string& message) = 0;
 
   // ---- Music (tunes are MIDI files) -------------------------------------
-  // Creates the music loader and performance, initialises it on the default
-  // port with automatic instrument download.
+  // Makes music possible: from here on tunes can be loaded and played.
+  // Throws when this machine cannot play tunes (the game then shows its music
+  // dialog and ends).
   virtual void CreateMusicPerformance() = 0;
-  // Loads a tune from a file path. Loading the same path again gives the same
-  // tune (the loader keeps what it loaded). Throws when the file is missing
-  // or is not a tune.
+  // A tune from a MIDI file. The same path again gives the same tune, without
+  // reading the file again. Throws when the file is missing or is not a tune.
   virtual Tune LoadTune(const std::string& path) = 0;
   // The tune plays repeats + 1 times when next started.
   virtual void SetRepeats(Tune tune, int repeats) = 0;
@@ -103,7 +104,7 @@ class Device {
   virtual void InvalidateMusic(int argument) = 0;
   // Master volume in hundredths of a decibel: 968 is 2 dB louder than 768.
   virtual void SetMasterVolume(int hundredthsOfDb) = 0;
-  // Closes the performance down; no tune plays afterwards.
+  // Ends music (shut-down): no tune plays afterwards.
   virtual void CloseMusic() = 0;
 
   // ---- Window, display and effects --------------------------------------
@@ -111,23 +112,27 @@ class Device {
   virtual void ShowWindow() = 0;
   // Switches the display to the game's 640 x 480 screen, full screen.
   virtual void SwitchDisplayMode() = 0;
-  // Opens the sound device for effects.
+  // Makes sound effects possible: from here on effects can be loaded.
   virtual void OpenSoundDevice() = 0;
-  // Creates an effect buffer from a WAV file; each buffer plays on its own
-  // channel, so an effect never overlaps itself. Throws when unreadable.
+  // A sound effect from a WAV file. Each effect plays on a channel of its
+  // own, so it never overlaps itself. Throws when the file cannot be read.
   virtual EffectBuffer LoadEffect(const std::string& path) = 0;
   // Stops the effect, rewinds it and plays it once from its start.
   virtual void RestartEffect(EffectBuffer effect) = 0;
-  // Creates the flipping surfaces; drawing is possible from here on.
+  // Makes the screen ready: the drawing operations below work from here on
+  // and throw before.
   virtual void CreateSurfaces() = 0;
-  // Gives the display back to the desktop (shut-down).
+  // Gives the display back to the desktop and takes the game off it
+  // (shut-down).
   virtual void RestoreDisplayMode() = 0;
-  // Releases every device object (shut-down, after the music is closed).
+  // Lets go of the window, the screen and the sound (shut-down, after
+  // CloseMusic); nothing of the device is used afterwards.
   virtual void Release() = 0;
 
-  // ---- Drawing on the back buffer (640 x 480, origin top left) ----------
-  // Fore colour, fill colour and font size stay as set, across frames.
-  // Fills the whole back buffer with black.
+  // ---- Drawing the game's 640 x 480 screen (origin top left) --------------
+  // What is drawn shows at the next Flip. Fore colour, fill colour and font
+  // size stay as set, across frames.
+  // Fills the whole screen with black.
   virtual void ClearBackBuffer() = 0;
   // Font size in points (at 96 dpi: 12 points are 16 pixels high, a full-width
   // character 16 pixels wide, a half-width one 8). Any size from 1 up.
@@ -147,8 +152,8 @@ class Device {
   virtual void DrawBox(int x1, int y1, int x2, int y2) = 0;
   // A circle outline of the given radius around (x, y).
   virtual void DrawCircle(int x, int y, int radius) = 0;
-  // Shows the back buffer; returns once the display has taken it. Paces the
-  // game at no more than 60 frames a second.
+  // Shows the frame drawn since the last Flip; returns once the display has
+  // it. Paces the game at no more than 60 frames a second.
   virtual void Flip() = 0;
 };
 
