@@ -37,6 +37,9 @@ void LoadQuestionBankBytes(GameState& g, std::string_view bytes, const std::stri
 
   // A carriage return moves to the next line before it is stored, so every
   // line but the first begins with the CR LF that ended the line before it.
+  // Kept on purpose [blank-line-shifts]: records are counted in lines alone,
+  // so a blank line shifts every later record by one, and a bank without CR
+  // holds no record.
   int line = 0;         // 0 genre, 1 question text, 2 romaji line
   int recordCount = 0;  // records completed
   int titleLen = 0;
@@ -59,6 +62,7 @@ void LoadQuestionBankBytes(GameState& g, std::string_view bytes, const std::stri
       case 1:
         g.QuestionText[recordCount] += c;
         if (recordCount == 0) {
+          // Kept on purpose [title-length]: the CR LF before the title counts.
           ++titleLen;
           if (titleLen > 255) {
             throw DataFileError(shownName +

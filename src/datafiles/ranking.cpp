@@ -78,7 +78,8 @@ std::u32string ShortestText(double value) {
 }
 
 void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& shownName) {
-  // The reader stops at the 40th comma; what follows is never read. A comma
+  // Kept on purpose [ranking-lines]: the reader stops at the 40th comma, and
+  // what follows is never read; the first line is taken off unread. A comma
   // byte is never part of a double-byte character, so the bytes up to it can
   // be decoded on their own.
   std::size_t end = 0;
@@ -123,6 +124,7 @@ void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& s
       }
       cell.erase(0, 3);
     }
+    // Kept on purpose [display-form]: every value in its shortest form.
     for (int c = 1; c < 8; c += 2) Cell(g, r, c) = ShortestText(ValueOf(Cell(g, r, c)));
   }
 }

@@ -84,6 +84,8 @@ void SetColour(Spark& spark, Rgb c) {
 }  // namespace
 
 void MoveAndDrawSparks(GameState& g) {
+  // Kept on purpose [sparks-carry-on]: whatever the screen, every live spark
+  // flies on until it leaves the screen.
   for (Spark& s : g.SparkPool) {
     if (s.live != kTrue) continue;
     s.r = Faded(s.r);
@@ -139,7 +141,8 @@ void PerfectSet(GameState& g) {
   if (g.PerfectFlag != kTrue) return;
   const Rgb colour = g.GameLength == 20 ? Rgb{159, 255, 255} : Rgb{255, 127, 63};
   for (int i = 0; i < kPerfectDots; ++i) {
-    // The picture takes its slots whether they are free or not.
+    // Kept on purpose [sparks-carry-on]: the picture takes its slots whether
+    // they are free or not.
     Spark& s = g.SparkPool[kPerfectFirstSlot + i];
     s.x = static_cast<float>(kPerfectPicture[i].col * 12 + 66);
     s.y = static_cast<float>(kPerfectPicture[i].row * 12 + 100);

@@ -28,7 +28,8 @@ void UpdateSpeed(GameState& g) {
 void UpdateAccuracy(GameState& g) {
   double a = static_cast<double>(g.CorrectCount) / (g.CorrectCount + g.MissCount) * 100;
   g.Accuracy = Rud(static_cast<float>(a), -3);
-  // With no correct keystroke yet the text keeps its value (empty in a game).
+  // Kept on purpose [blank-scores]: with no correct keystroke yet the text
+  // keeps its value, empty in a game.
   if (g.CorrectCount != 0) g.AccuracyText = AccuracyTextOf(g.Accuracy);
 }
 
@@ -43,6 +44,8 @@ void NextQuestionFrame(GameState& g) {
     BgmGame2(g);
   }
   if (g.RecordCount < 2) throw GameFailure("the question bank holds no question");
+  // Kept on purpose [questions-repeat]: each pick is uniform over the whole
+  // bank, so a game may ask a question twice.
   do {
     g.CurrentQuestion = static_cast<int>(std::floor(static_cast<double>(g.Dx->Rnd()) * g.RecordCount));
   } while (g.CurrentQuestion < 1 || g.CurrentQuestion >= g.RecordCount);
@@ -86,6 +89,8 @@ void ShowQuestionFrame(GameState& g) {
 }
 
 void TypingFrame(GameState& g) {
+  // Kept on purpose [hud-last-frame]: drawn before this frame's typing time,
+  // speed and accuracy are worked out below.
   GameInfoByouga(g);
   BunruiByouga(g);
   if (PracticeFirstQuestion(g)) DrawTypingGuide(g);
@@ -100,9 +105,13 @@ void TypingFrame(GameState& g) {
   const std::uint32_t now = g.Dx->TickCount();
   g.TypingMs += Elapsed(now, g.TypingMark);
   g.TypingMark = g.Dx->TickCount();
+  // Kept on purpose [blank-scores]: no speed until there is typing time.
   if (g.TypingMs != 0) UpdateSpeed(g);
   if (g.CorrectCount + g.MissCount != 0) UpdateAccuracy(g);
 
+  // Kept on purpose [late-miss-flash]: a miss in the batch of keys that
+  // completed a line waits here for the first Typing frame of the next
+  // question, however many misses came.
   if (g.MissFlash == kTrue) {
     DrawMissFlash(g);
     g.MissFlash = kFalse;

@@ -1,6 +1,6 @@
 #pragma once
-// The per-frame work of the game's own states, with the timed phases, the
-// typing time and the scoring.
+// The per-frame work of the game's own states (frame step 6), with the timed
+// phases, the typing time and the scoring.
 
 #include "state/game_state.h"
 

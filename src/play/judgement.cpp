@@ -35,6 +35,8 @@ char32_t CharAt(const std::u32string& line, int position) {
   return line[position - 1];
 }
 
+// Kept on purpose [genre-flicker]: every hit darkens the genre line, which
+// brightens by one step a frame.
 void DarkenGenreLine(GameState& g) {
   for (Int16* c : {&g.GenreColor.r, &g.GenreColor.g, &g.GenreColor.b}) {
     // floor(20u) of the exact product, as every random choice takes it.
@@ -56,6 +58,8 @@ void Hit(GameState& g) {
   if (g.TypedPos == g.RomajiLen) {
     if (g.GameLength != 5) PerfectSet(g);
     if (g.QuestionNo == g.GameLength) {
+      // Kept on purpose [last-key-unscored]: no Typing frame follows, so the
+      // speed and accuracy stay as the frame before worked them out.
       g.ScreenState = Screen::GameEnd;
       g.QuestionNo = 0;
     } else {

@@ -46,6 +46,8 @@ void KeyDownPhase1(GameState& g, int key) {
       if (key == kKeyDown) g.MenuChoice = g.MenuChoice == 3 ? 0 : g.MenuChoice + 1;
       break;
     case Screen::Typing:
+      // Kept on purpose [escape-while-typing]: Escape leaves a game only
+      // here, not while the genre or the question is shown.
       if (key == kKeyEscape) {
         BGMSTOP(g);
         g.WarpOn = kFalse;
@@ -66,9 +68,10 @@ void KeyDownPhase1(GameState& g, int key) {
   }
 }
 
-// Phase 2: by the state as phase 1 left it. The Enter that chose a game mode
-// meets the name-entry test here and fails it, since StartNameEntry has just
-// set PhaseMark: an old name is never confirmed by the key that chose a game.
+// Phase 2: by the state as phase 1 left it.
+// Kept on purpose [enter-keeps-name]: the Enter that chose a game mode meets
+// the name-entry test here and fails it, since StartNameEntry has just set
+// PhaseMark, so an old name is never confirmed by the key that chose a game.
 void KeyDownPhase2(GameState& g, int key) {
   switch (g.ScreenState) {
     case Screen::NameEntry:
@@ -136,6 +139,8 @@ void KeyDown(GameState& g, int keyCode) {
 void KeyPress(GameState& g, char32_t code) {
   switch (g.ScreenState) {
     case Screen::Typing:
+      // Kept on purpose [enter-backspace-miss]: Enter and Backspace are
+      // judged like any character, and miss.
       JudgeKeystroke(g, code);
       break;
     case Screen::NameEntry:

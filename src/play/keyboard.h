@@ -1,6 +1,8 @@
 #pragma once
 // Keyboard dispatch: the key-down handler (Enter, Escape, Up, Down) in its
 // three phases, and the key-press handler (typed characters and Backspace).
+// They run at frame step 1, one event at a time, before the screen state's
+// work.
 
 #include "state/game_state.h"
 

@@ -29,6 +29,8 @@ void Enter(RankTable& table, Byte& marker, float number, int decimals, const std
     if (result > InShownUnits(ValueOf(table[r].value), decimals)) {
       marker = r;
       for (int k = kRankRows - 1; k > r; --k) table[k] = table[k - 1];
+      // Kept on purpose [display-form]: the text as shown ("120.0"), until
+      // the next start reads it back in its shortest form.
       table[r] = {name, text};
       return;
     }

@@ -117,6 +117,8 @@ void GameInfoByouga(GameState& g) {
 }
 
 void BunruiByouga(GameState& g) {
+  // Kept on purpose [genre-flicker]: one step brighter every frame, darker
+  // on every hit (play/judgement.cpp).
   for (Int16* c : {&g.GenreColor.r, &g.GenreColor.g, &g.GenreColor.b}) {
     *c = std::min(*c + 1, 255);
   }
@@ -159,7 +161,8 @@ void DrawMissFlash(GameState& g) {
 void DrawQuestionNumber(GameState& g) {
   g.Dx->SetFontSize(24);
   g.Dx->SetForeColor(kWhite);
-  // The question's index in the bank, not its number in the game.
+  // Kept on purpose [bank-index-label]: the question's index in the bank, not
+  // its number in the game.
   std::u32string& label = Scratch();
   label.assign(U"問題番号");
   AppendDecimal(label, g.CurrentQuestion);

@@ -111,15 +111,18 @@ void Form1::StartDisplayAndSound() {
   BgmTitle(g_);
 }
 
+// The steps of a frame, numbered: comments elsewhere point here ("frame step
+// 4"). A key handler's change of ScreenState takes effect at step 6 of the
+// same frame.
 std::optional<int> Form1::Frame() {
   try {
-    DeliverEvents();
-    device_.ClearBackBuffer();
-    device_.SetFontSize(12);
-    MoveAndDrawSparks(g_);
-    if (g_.WarpOn == kTrue) MoveAndDrawWarp(g_);
-    RunScreenState();
-    device_.Flip();
+    DeliverEvents();                                 // 1. window events; the key handlers
+    device_.ClearBackBuffer();                       // 2. the screen to black
+    device_.SetFontSize(12);                         // 3. font size 12
+    MoveAndDrawSparks(g_);                           // 4. the sparks
+    if (g_.WarpOn == kTrue) MoveAndDrawWarp(g_);     // 5. the warp dots, while WarpOn
+    RunScreenState();                                // 6. the work of the screen state
+    device_.Flip();                                  // 7. show the frame, paced to 60 a second
   } catch (const ProgramEnd& end) {
     return end.status;
   } catch (...) {
@@ -150,11 +153,11 @@ void Form1::FollowNameEntry() {
   nameInput_ = wanted;
 }
 
-// The work of each screen state. States whose frame only draws and waits for
-// keys (the title, result, name entry and both rankings) live in screens; the
-// states with timed phases, question picking and scoring (the game's own
-// states, NextQuestion to GameEnd) live in play, which draws them through
-// screens.
+// The work of each screen state (frame step 6). States whose frame only
+// draws and waits for keys (the title, result, name entry and both rankings)
+// live in screens; the states with timed phases, question picking and
+// scoring (the game's own states, NextQuestion to GameEnd) live in play,
+// which sits above screens and draws them through it.
 void Form1::RunScreenState() {
   using StateWork = void (*)(GameState&);
   struct Entry {

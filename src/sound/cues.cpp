@@ -24,12 +24,15 @@ void PlayReady(GameState& g) { Restart(g, g.ReadySound); }
 void PlayGo(GameState& g) { Restart(g, g.GoSound); }
 void PlayMiss(GameState& g) { Restart(g, g.MissSound); }
 
+// Kept on purpose [title-tune-once]: no repeat, then silence.
 void BgmTitle(GameState& g) { LoadAndPlay(g, kTitleTuneFile, 0); }
 void BgmGame(GameState& g) { LoadAndPlay(g, kGameTuneFile, 999); }
 
 void BgmGame2(GameState& g) {
   g.Dx->StopTune(g.CurrentTune, g.TunePlayState);
   g.Dx->InvalidateMusic(0);
+  // Kept on purpose [volume-never-down]: nothing sets it back, so every tune
+  // of the run plays louder from here on.
   g.Dx->SetMasterVolume(kMasterVolumeLoud);
   LoadAndPlay(g, kGameTune2File, 999);
 }

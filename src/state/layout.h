@@ -22,9 +22,9 @@ int GenreXOf(int chars);
 // (640 - 12 x chars x 1.3) / 2 - 9.
 int ReviewXOf(int chars);
 // The title's font size: 640 / (TitleLen x 1.3) + 0.5, rounded down.
-// TitleLen counts the title's characters and its line end (the bank reader's
-// TitleLen, kept on purpose). GameFailure for 0, a bank without a title line,
-// where the game divided by zero.
+// Kept on purpose [title-length]: TitleLen counts the title's characters and
+// its line end. GameFailure for 0, a bank without a title line, where the
+// game divided by zero.
 int TitleFontSizeOf(int titleLen);
 // x of the title drawn at `size`: (640 - (size x TitleLen) x 1.1) / 2.
 int TitleXOf(int titleLen, int size);

@@ -54,6 +54,8 @@ int RoundHalfEven(double value) {
   return static_cast<int>(whole);
 }
 
+// Kept on purpose [score-rounding]: halves away from zero, through a text of
+// two decimals read to 15 significant digits, unlike the positions.
 float Rud(float original, int place) {
   const std::int32_t power = static_cast<std::int32_t>(std::lround(std::pow(10.0, place + 3)));
   const double q = static_cast<double>(original) / power;
