@@ -1,7 +1,7 @@
 // Golden frames of the play screens: every drawing call of a screen's frame,
 // in order, with its colour and font size, compared with tests/screens/golden.
-// The frames are put together from the drawing steps in the order each
-// state's frame runs them.
+// Each frame is drawn by the state's own frame function, so the order of its
+// steps is the game's, not the test's.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/recording_device.h"
+#include "play/game_flow.h"
 #include "screens/play_screens.h"
 #include "support/golden.h"
 
@@ -52,6 +53,13 @@ class PlayGolden : public testing::Test {
     g.RomajiX = 246;    // 17 characters at half width
   }
 
+  // The phase and the typing time started just now: the frame stays in its
+  // state and counts no typing time.
+  void PhaseJustBegun() {
+    g.PhaseMark = dev.Now();
+    g.TypingMark = dev.Now();
+  }
+
   std::vector<std::string> Drawn() const { return dev.DescribeFrame(0); }
 
   RecordingDevice dev;
@@ -80,25 +88,28 @@ TEST_F(PlayGolden, NameEntryWithNoNameYet) {
 TEST_F(PlayGolden, GameIntro) {
   g.GameLength = 20;
   g.PlayerName = U"はなこ";
-  DrawGameIntro(g);
+  PhaseJustBegun();
+  GameIntroFrame(g);
+  ASSERT_EQ(g.ScreenState, Screen::Title) << "the intro goes on";
   ExpectGolden("play_game_intro", Drawn());
 }
 
 TEST_F(PlayGolden, ShowGenreWithItsGuide) {
   FirstPracticeQuestion();
-  GameInfoByouga(g);
-  BunruiByouga(g);
-  DrawGenreGuide(g);
+  PhaseJustBegun();
+  g.ScreenState = Screen::ShowGenre;
+  ShowGenreFrame(g);
+  ASSERT_EQ(g.ScreenState, Screen::ShowGenre);
   ExpectGolden("play_show_genre_guide", Drawn());
 }
 
 TEST_F(PlayGolden, ShowQuestionWithItsGuide) {
   FirstPracticeQuestion();
   g.GenreColor = {200, 200, 200};
-  GameInfoByouga(g);
-  BunruiByouga(g);
-  DrawQuestionGuide(g);
-  DrawQuestionLine(g);
+  PhaseJustBegun();
+  g.ScreenState = Screen::ShowQuestion;
+  ShowQuestionFrame(g);
+  ASSERT_EQ(g.ScreenState, Screen::ShowQuestion);
   ExpectGolden("play_show_question_guide", Drawn());
 }
 
@@ -111,13 +122,10 @@ TEST_F(PlayGolden, TypingWithGuideTypedPartMissFlashAndQuestionNumber) {
   g.SpeedText = U"123.4";
   g.AccuracyText = U"93.33";
   g.MissFlash = kTrue;
-  GameInfoByouga(g);
-  BunruiByouga(g);
-  DrawTypingGuide(g);
-  dev.SetFontSize(12);  // the typing frame's own step, before the lines
-  DrawTypingLines(g);
-  DrawMissFlash(g);
-  DrawQuestionNumber(g);
+  PhaseJustBegun();
+  g.ScreenState = Screen::Typing;
+  TypingFrame(g);
+  EXPECT_EQ(g.MissFlash, kFalse) << "the flash is drawn once";
   ExpectGolden("play_typing_miss", Drawn());
 }
 
@@ -134,11 +142,9 @@ TEST_F(PlayGolden, TypingInAChallengeGame) {
   g.MissCount = 0;
   g.SpeedText = U".0";
   g.AccuracyText = U"100.00";
-  GameInfoByouga(g);
-  BunruiByouga(g);
-  dev.SetFontSize(12);
-  DrawTypingLines(g);
-  DrawQuestionNumber(g);
+  PhaseJustBegun();
+  g.ScreenState = Screen::Typing;
+  TypingFrame(g);
   ExpectGolden("play_typing_challenge", Drawn());
 }
 

@@ -89,13 +89,6 @@ TEST_F(Title, CounterWrapsAfter119AndTheNextFrameUsesTheColoursOf0) {
 }
 
 TEST_F(Title, ShootingStarIsLaunchedOnlyWhenTheCounterWraps) {
-  {
-    GameState probe;
-    LaunchShootingStar(probe);
-    if (probe.SparkPool[kShootingStarSlot].live != kTrue) {
-      GTEST_SKIP() << "the shooting star does not place a spark in this build";
-    }
-  }
   g.TitleTick = 100;
   for (int frame = 0; frame < 19; ++frame) {
     Frame();
