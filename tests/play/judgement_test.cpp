@@ -99,6 +99,33 @@ TEST_F(JudgeInGame, TheAlternativeThatCompletesTheLineEndsTheQuestion) {
   EXPECT_EQ(g.CorrectCount, 2);
 }
 
+// Table A's alternatives may fall on a line's last character, and the key
+// that completes the line through one ends the question like any other.
+TEST_F(JudgeInGame, AnAlternativeOnTheLastCharacterCompletesTheLine) {
+  struct Case {
+    const char32_t* line;
+    char32_t typed;
+  };
+  for (const Case& c : {Case{U"sh", U'y'}, Case{U"nd", U't'}, Case{U"ib", U'h'}}) {
+    for (int questionNo : {3, 10}) {
+      g.GameLength = 10;
+      g.QuestionNo = questionNo;
+      g.ScreenState = Screen::Typing;
+      g.RomajiText[1] = c.line;
+      g.RomajiLen = 2;
+      g.TypedPos = 1;
+      g.CorrectCount = 0;
+      g.MissCount = 0;
+      JudgeKeystroke(g, c.typed);
+      EXPECT_EQ(g.CorrectCount, 1) << ToUtf8(c.line);
+      EXPECT_EQ(g.MissCount, 0) << ToUtf8(c.line);
+      EXPECT_EQ(g.TypedPos, 2) << ToUtf8(c.line);
+      EXPECT_EQ(g.ScreenState, questionNo == 10 ? Screen::GameEnd : Screen::NextQuestion)
+          << ToUtf8(c.line) << " at question " << questionNo;
+    }
+  }
+}
+
 TEST_F(JudgeInGame, TheLastLineOfAGameEndsIt) {
   g.GameLength = 5;
   g.QuestionNo = 5;
@@ -134,6 +161,22 @@ TEST_F(JudgeInGame, BurstSizeFollowsTheGameLength) {
     g.TypedPos = 0;
     JudgeKeystroke(g, U'h');
     EXPECT_EQ(g.BurstExtra, length == 5 ? 7 : length == 10 ? 0 : 1);
+  }
+}
+
+// A hit throws two sparks in a 20-question game, one in a 10-question game
+// and none in practice.
+TEST_F(JudgeInGame, AHitThrowsSparksByTheGameLength) {
+  for (auto [length, sparks] : {std::pair{5, 0}, {10, 1}, {20, 2}}) {
+    for (Spark& spark : g.SparkPool) spark = Spark{};
+    g.GameLength = length;
+    g.TypedPos = 0;
+    g.ScreenState = Screen::Typing;
+    JudgeKeystroke(g, U'h');
+    ASSERT_EQ(g.TypedPos, 1);
+    int live = 0;
+    for (const Spark& spark : g.SparkPool) live += spark.live == kTrue ? 1 : 0;
+    EXPECT_EQ(live, sparks) << length << "-question game";
   }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "support/game_harness.h"
+#include "support/play_driver.h"
 
 namespace tavrin {
 namespace {
@@ -201,18 +202,93 @@ TEST(ShutDown, EscapeOnTheTitleWritesRankingsThenReleasesInOrder) {
   EXPECT_EQ(h.folder.Read("rank.txt"), expected);
 }
 
-TEST(ShutDown, ClosingTheWindowEndsFromAnyScreen) {
+// Closing the window ends the program through ShutDown whatever the screen,
+// the two one-frame states included: there the close comes in the batch of
+// keys that entered them.
+struct CloseCase {
+  const char* name;
+  Screen screen;
+  void (*reach)(test::PlayDriver& d);  // leaves the close to be queued
+  bool withTheLastKeys;                // the close follows keys that finish a line
+};
+
+void PlayToTyping(test::PlayDriver& d) {
+  d.ChooseMenu(0);
+  d.EnterName("c");
+  d.UntilState(Screen::Typing);
+}
+
+void PlayToLastQuestion(test::PlayDriver& d) {
+  PlayToTyping(d);
+  for (int q = 1; q <= 4; ++q) {
+    d.h.dev.Type(d.Line());
+    d.Frame();
+    d.UntilState(Screen::Typing);
+  }
+}
+
+const CloseCase kCloseCases[] = {
+    {"Title", Screen::Title, [](test::PlayDriver&) {}, false},
+    {"NameEntry", Screen::NameEntry, [](test::PlayDriver& d) { d.ChooseMenu(0); }, false},
+    {"GameIntro", Screen::GameIntro, [](test::PlayDriver& d) { d.ChooseMenu(0); d.EnterName("c"); }, false},
+    {"NextQuestion", Screen::NextQuestion, PlayToTyping, true},
+    {"ShowGenre", Screen::ShowGenre,
+     [](test::PlayDriver& d) { d.ChooseMenu(0); d.EnterName("c"); d.UntilState(Screen::ShowGenre); }, false},
+    {"ShowQuestion", Screen::ShowQuestion,
+     [](test::PlayDriver& d) { d.ChooseMenu(0); d.EnterName("c"); d.UntilState(Screen::ShowQuestion); }, false},
+    {"Typing", Screen::Typing, PlayToTyping, false},
+    {"GameEnd", Screen::GameEnd, PlayToLastQuestion, true},
+    {"Result", Screen::Result,
+     [](test::PlayDriver& d) {
+       PlayToLastQuestion(d);
+       d.h.dev.Type(d.Line());
+       d.Frame();
+     },
+     false},
+    {"Ranking10", Screen::Ranking10, [](test::PlayDriver& d) { d.ChooseMenu(3); }, false},
+    {"Ranking20", Screen::Ranking20,
+     [](test::PlayDriver& d) {
+       d.ChooseMenu(3);
+       d.h.dev.KeyDown(kKeyDown);
+       d.Frame();
+     },
+     false},
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
+class ClosingTheWindow : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(ClosingTheWindow, EndsThroughShutDownFromEveryScreen) {
+  const CloseCase& c = GetParam();
   GameHarness h;
+  h.folder.Write("mondai.txt", test::BankBytes("試験", {{"山", "富士山", "hujisan"}}));
   ASSERT_FALSE(h.Start());
-  h.dev.PressEnter();  // practice game: name entry
-  ASSERT_FALSE(h.Frames(2));
-  ASSERT_EQ(h.g().ScreenState, Screen::NameEntry);
+  test::PlayDriver d(h);
+  d.Frame();
+  c.reach(d);
+  if (c.withTheLastKeys) h.dev.Type(d.Line());
+  if (!c.withTheLastKeys) ASSERT_EQ(h.g().ScreenState, c.screen);
+  h.g().Rank10Speed[0].name = U"closed";  // in memory only, until ShutDown writes it
+  h.dev.ClearLog();
   h.dev.CloseWindow();
   h.dev.KeyPress(U'x');  // no event after the close is handled
   EXPECT_EQ(h.Frames(1), 0);
-  EXPECT_EQ(h.dev.CallsOf(Op::Release).size(), 1u);
-  EXPECT_TRUE(h.g().PlayerName.empty());
+  EXPECT_EQ(h.g().ScreenState, c.screen) << "the close was handled on this screen";
+  std::vector<std::string> trail;
+  for (const Call& call : h.dev.Log()) {
+    if (call.op == Op::CloseMusic || call.op == Op::RestoreDisplayMode || call.op == Op::Release ||
+        call.op == Op::ShowWarning || call.op == Op::ReportError || call.op == Op::Flip) {
+      trail.push_back(OpName(call.op));
+    }
+  }
+  EXPECT_EQ(trail, (std::vector<std::string>{"CloseMusic", "RestoreDisplayMode", "Release"}));
+  EXPECT_NE(h.folder.Read("rank.txt").find("closed,\r\n"), std::string::npos) << "the rankings were written";
+  EXPECT_TRUE(h.g().PlayerName.empty() || h.g().PlayerName.back() != U'x') << "a key after the close";
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ClosingTheWindow, ::testing::ValuesIn(kCloseCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ShutDown, ARankingFileThatCannotBeWrittenIsReportedAndTheRestDoesNotRun) {
   GameHarness h;
