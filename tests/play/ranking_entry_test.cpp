@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ struct Insertion {
   int expectedRow;  // 255: none
   std::vector<std::string> after;
 };
+
+void PrintTo(const Insertion& c, std::ostream* out) {
+  *out << "speed " << c.speed << " into";
+  for (const std::string& value : c.stored) *out << ' ' << value;
+}
 
 class InsertSpeed : public ::testing::TestWithParam<Insertion> {};
 
