@@ -256,7 +256,7 @@ class Player {
   // exactly (a comma as "，"), values as numbers.
   void CheckSavedRankings() {
     static const auto read = std::make_unique<GameState>();
-    read->DataPath = g().DataPath;
+    read->RankingFile = g().RankingFile;
     try {
       tavrin::LoadRanking(*read);
     } catch (const tavrin::DataFileError& e) {

@@ -94,8 +94,8 @@ void LoadQuestionBankBytes(GameState& g, std::string_view bytes, const std::stri
 }
 
 void LoadQuestionBank(GameState& g) {
-  std::string bytes = ReadWholeFile(g.DataPath + kQuestionBankFile, kQuestionBankFile);
-  LoadQuestionBankBytes(g, bytes, kQuestionBankFile);
+  std::string bytes = ReadWholeFile(g.BankFile, g.BankFile);
+  LoadQuestionBankBytes(g, bytes, g.BankFile);
 }
 
 }  // namespace tavrin

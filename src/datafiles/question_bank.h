@@ -12,9 +12,10 @@ namespace tavrin {
 
 inline constexpr const char* kQuestionBankFile = "mondai.txt";
 
-// Reads mondai.txt from g.DataPath into GenreText, QuestionText, RomajiText,
-// RecordCount and TitleLen. Throws DataFileError when the file cannot be read
-// or breaks the limits of the format.
+// Reads the bank g.BankFile (mondai.txt) into GenreText, QuestionText,
+// RomajiText, RecordCount and TitleLen. Throws DataFileError, naming the file
+// by its full path, when it cannot be read or breaks the limits of the
+// format.
 void LoadQuestionBank(GameState& g);
 
 // The same reading, from the file's bytes. shownName names the file in

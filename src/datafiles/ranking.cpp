@@ -130,11 +130,11 @@ void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& s
 }
 
 void LoadRanking(GameState& g) {
-  std::string bytes = ReadWholeFile(g.DataPath + kRankingFile, kRankingFile);
-  LoadRankingBytes(g, bytes, kRankingFile);
+  std::string bytes = ReadWholeFile(g.RankingFile, g.RankingFile);
+  LoadRankingBytes(g, bytes, g.RankingFile);
 }
 
-std::string RankingFileBytes(const GameState& g) {
+std::string RankingFileBytes(const GameState& g, const std::string& shownName) {
   std::u32string text = U"B\r\n";
   for (int row = 0; row < kRankRows; ++row) {
     for (int column = 0; column < 8; ++column) {
@@ -149,14 +149,13 @@ std::string RankingFileBytes(const GameState& g) {
   }
   auto bytes = EncodeCp932(text);
   if (!bytes) {
-    throw DataFileError(std::string(kRankingFile) +
-                        ": a name holds a character that Shift_JIS cannot store");
+    throw DataFileError(shownName + ": a name holds a character that Shift_JIS cannot store");
   }
   return *bytes;
 }
 
 void SaveRank(GameState& g) {
-  ReplaceFile(g.DataPath + kRankingFile, RankingFileBytes(g), kRankingFile);
+  ReplaceFile(g.RankingFile, RankingFileBytes(g, g.RankingFile), g.RankingFile);
 }
 
 }  // namespace tavrin

@@ -12,17 +12,19 @@ namespace tavrin {
 
 inline constexpr const char* kRankingFile = "rank.txt";
 
-// Reads rank.txt from g.DataPath into the four tables; DataFileError when it
-// cannot be read or ends before its 40th comma.
+// Reads the ranking file g.RankingFile (rank.txt) into the four tables;
+// DataFileError, naming the file by its full path, when it cannot be read or
+// ends before its 40th comma.
 void LoadRanking(GameState& g);
 void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& shownName);
 
-// The file's bytes for the four tables as they stand.
-std::string RankingFileBytes(const GameState& g);
+// The file's bytes for the four tables as they stand; DataFileError naming
+// the file as shownName when a name cannot be stored.
+std::string RankingFileBytes(const GameState& g, const std::string& shownName = kRankingFile);
 
-// Writes rank.txt through ReplaceFile (datafiles/replace_file.h): the old
-// file stays whole until the new one is. DataFileError when any step fails;
-// rank.txt is then unchanged.
+// Writes g.RankingFile through ReplaceFile (datafiles/replace_file.h): the
+// old file stays whole until the new one is. DataFileError, naming the file
+// by its full path, when any step fails; the file is then unchanged.
 void SaveRank(GameState& g);
 
 // The number a value text holds, read as the ranking always has: spaces, tabs

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "datafiles/player_files.h"
 #include "datafiles/question_bank.h"
 #include "datafiles/ranking.h"
 #include "device/stderr_line.h"
@@ -18,16 +19,12 @@
 
 namespace tavrin {
 
-std::string DataPathFor(const std::string& programFolder) {
-  std::string path = programFolder;
-  if (path.empty() || path.back() != '/') path += '/';
-  return path + "data/";
+Form1::Form1(Device& device, Places places) : device_(device), places_(std::move(places)) {
+  g_.Dx = &device_;
 }
 
 Form1::Form1(Device& device, std::string programFolder)
-    : device_(device), programFolder_(std::move(programFolder)) {
-  g_.Dx = &device_;
-}
+    : Form1(device, Places{.programFolder = std::move(programFolder)}) {}
 
 int Form1::Run() {
   if (auto status = Start()) return *status;
@@ -41,9 +38,10 @@ std::optional<int> Form1::Start() {
   // is reported by the plain error box, before any window is shown.
   try {
     device_.Randomize();
-    g_.DataPath = DataPathFor(programFolder_);
+    PlaceFiles();
     g_.CurrentQuestion = 0;
     LoadQuestionBank(g_);
+    ProvideRankingFile(g_, g_.RankingFile);
     LoadRanking(g_);
     for (Spark& spark : g_.SparkPool) spark.live = kFalse;
   } catch (const std::exception& e) {
@@ -72,6 +70,15 @@ std::optional<int> Form1::Start() {
     return GeneralTrap();
   }
   return std::nullopt;
+}
+
+// The data folder, and where the bank and the ranking are read and written:
+// the player's own folder when the data folder is not theirs to write.
+void Form1::PlaceFiles() {
+  g_.DataPath = FindDataPath(places_);
+  const bool writable = places_.canCreateFilesIn ? places_.canCreateFilesIn(g_.DataPath)
+                                                 : CanCreateFilesIn(g_.DataPath);
+  PlacePlayerFiles(g_, places_.playerFolder, writable);
 }
 
 void Form1::StartMusic() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device/device.h"
+#include "shell/places.h"
 #include "state/game_state.h"
 
 namespace tavrin {
@@ -16,13 +17,12 @@ inline constexpr const char* kMusicTrapMessage =
 inline constexpr const char* kGeneralTrapTitle = "作者が予期しないエラー";
 inline constexpr const char* kGeneralTrapMessage = "エラーしちゃいました。ごめんなさい。";
 
-// The data folder of a program folder: the folder, a slash unless it ends in
-// one, then "data/".
-std::string DataPathFor(const std::string& programFolder);
-
 class Form1 {
  public:
-  // programFolder: the folder the program lies in; its data folder is beside.
+  // places: where the program and the player's files are.
+  Form1(Device& device, Places places);
+  // A program with its data folder beside it and no player's folder: every
+  // file in the data folder.
   Form1(Device& device, std::string programFolder);
 
   // The load event: start-up, then the frame loop until the program ends.
@@ -37,6 +37,7 @@ class Form1 {
   GameState& State() { return g_; }
 
  private:
+  void PlaceFiles();
   void StartMusic();
   void StartDisplayAndSound();
   void DeliverEvents();
@@ -45,7 +46,7 @@ class Form1 {
   int GeneralTrap();
 
   Device& device_;
-  std::string programFolder_;
+  Places places_;
   GameState g_;
   bool nameInput_ = false;  // as last told to the device
 };

@@ -1,5 +1,7 @@
-// The program of one edition. TAVRIN_PRODUCT_NAME, TAVRIN_DESCRIPTION and the
-// versions come from the build; the rest is the same code for both editions.
+// The program of one edition. TAVRIN_PRODUCT_NAME, TAVRIN_DESCRIPTION, the
+// versions, the edition's folder name (TAVRIN_EDITION) and where its data is
+// installed, relative to the program (TAVRIN_INSTALLED_DATA), come from the
+// build; the rest is the same code for both editions.
 
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datafiles/player_folders.h"
 #include "device/sdl_device.h"
 #include "device/stderr_line.h"
 #include "shell/command_line.h"
@@ -33,6 +36,13 @@ std::string ProgramFolder() {
   std::string exe(path, static_cast<std::size_t>(n));
   auto slash = exe.find_last_of('/');
   return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+// The player's own folder for this edition, for when the data folder is not
+// theirs to write.
+std::string PlayersFolder() {
+  const std::string folder = tavrin::PlayerFolder(tavrin::XdgBase::Data);
+  return folder.empty() ? folder : folder + TAVRIN_EDITION "/";
 }
 
 std::string_view ProgramName(const char* argv0) {
@@ -64,7 +74,9 @@ int main(int argc, char** argv) {
   }
   try {
     auto device = tavrin::MakeSdlDevice({.startWindowed = line.windowed});
-    tavrin::Form1 form(*device, ProgramFolder());
+    tavrin::Form1 form(*device, tavrin::Places{.programFolder = ProgramFolder(),
+                                               .installedData = TAVRIN_INSTALLED_DATA,
+                                               .playerFolder = PlayersFolder()});
     return form.Run();
   } catch (const std::exception& e) {
     tavrin::WriteStderrLine(e.what());

@@ -64,8 +64,18 @@ struct GameState {
   Tune CurrentTune = kNoHandle;
   TunePlaying TunePlayState = kNoHandle;
 
-  // ---- Data path: the program's folder, "data" and a slash.
+  // ---- Where the files are. DataPath: the data folder, ending in a slash:
+  // "data/" beside the program, or the share folder of an installed one
+  // (shell/places.h); the tunes, the effects and the shipped bank and
+  // ranking lie there. PlayerPath: the folder of the files that change with
+  // play, ending in a slash: DataPath while the player can write there, else
+  // the player's own folder for the edition (datafiles/player_files.h).
+  // BankFile and RankingFile: the full paths of the bank and the ranking file
+  // in use; a later ranking file lies in PlayerPath beside rank.txt.
   std::string DataPath;
+  std::string PlayerPath;
+  std::string BankFile;
+  std::string RankingFile;
 
   // ---- Question bank. Record 0 is the header; its question line is the title.
   std::array<std::u32string, kBankSlots> GenreText{};

@@ -122,24 +122,24 @@ TEST(QuestionBank, CodePage932ReadsBackslashTildeAndCircledDigits) {
 
 TEST(QuestionBank, MissingFileAndFolderAreNamed) {
   GameState g;
-  g.DataPath = "/nonexistent-folder/data/";
+  g.BankFile = "/nonexistent-folder/data/mondai.txt";
   try {
     LoadQuestionBank(g);
     FAIL();
   } catch (const DataFileError& e) {
-    EXPECT_NE(std::string(e.what()).find("mondai.txt"), std::string::npos);
+    EXPECT_EQ(std::string(e.what()).rfind(g.BankFile + ": ", 0), 0u) << "by its full path: " << e.what();
   }
   test::TempProgramFolder folder;
   folder.Remove("mondai.txt");
   std::filesystem::create_directory(folder.DataPath() + "mondai.txt");
-  g.DataPath = folder.DataPath();
+  g.BankFile = folder.DataPath() + "mondai.txt";
   EXPECT_THROW(LoadQuestionBank(g), DataFileError) << "a folder in place of the file";
 }
 
 TEST(QuestionBank, LoadingTheShippedBankLeavesQuestions) {
   test::TempProgramFolder folder;
   GameState g;
-  g.DataPath = folder.DataPath();
+  g.BankFile = folder.DataPath() + "mondai.txt";
   LoadQuestionBank(g);
   EXPECT_GE(g.RecordCount, 2);
   EXPECT_GT(g.TitleLen, 2);

@@ -130,7 +130,7 @@ class RankingFileOnDisk : public ::testing::Test {
   GameState g;
   void SetUp() override {
     g.Dx = &dev;
-    g.DataPath = folder.DataPath();
+    g.RankingFile = folder.DataPath() + "rank.txt";
     LoadRanking(g);
     g.Rank10Speed[0] = {U"saved", U"1.5"};
   }

@@ -16,6 +16,7 @@
 # Environment (set by tests/e2e/CMakeLists.txt for ctest):
 #   TAVRIN_PROGRAM_DIR  the built program folder (the program and its data/)
 #   TAVRIN_E2E_CLOSE    the helper that asks a window to close
+#   TAVRIN_BUILD_DIR    the build folder, to install or package from
 #   E2E_KEEP_FAILED     optional: a folder where a failing scenario keeps its screen
 #
 # Functions that print (window ids, pixels) are meant for $(...); a failure
@@ -35,6 +36,7 @@ E2E_DESKTOP_PIDS=()  # the desktop's own programs: window manager, input method
 E2E_PROGRAM=""
 E2E_DATA=""
 E2E_MOUNTED=""
+E2E_PREFIX=""
 E2E_SCREEN_W=1024
 E2E_SCREEN_H=768
 
@@ -200,6 +202,28 @@ e2e_fill_data_folder() {
     e2e_fail "the data folder's file system still takes writes after filling it"
   fi
   rm -f "$E2E_DATA/probe"
+}
+
+# e2e_install [FOLDER]: installs the build (cmake --install) into a prefix
+# folder inside the temp folder; sets E2E_PREFIX. The program then is
+# $E2E_PREFIX/games/tavrin, its data $E2E_PREFIX/share/games/tavrin.
+e2e_install() {
+  [[ -n "${TAVRIN_BUILD_DIR:-}" ]] || e2e_fail "TAVRIN_BUILD_DIR is not set"
+  E2E_PREFIX=${1:-"$E2E_TMP/prefix"}
+  cmake --install "$TAVRIN_BUILD_DIR" --prefix "$E2E_PREFIX" >"$E2E_TMP/install.log" 2>&1 ||
+    e2e_fail "cmake --install failed: $(tail -n 5 "$E2E_TMP/install.log")"
+}
+
+# e2e_snapshot FOLDER: every file and folder under FOLDER with its mode,
+# owner, size and modification time, then every file's checksum, one a line:
+# two equal snapshots mean nothing there was made, removed or changed (a file
+# made and removed again changes its folder's time).
+e2e_snapshot() {
+  (
+    cd "$1"
+    find . -printf '%p %M %u:%g %s %T@\n' | LC_ALL=C sort
+    find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r sha256sum
+  )
 }
 
 # e2e_start_program [ARGUMENT...]: starts the copied program in the

@@ -152,7 +152,7 @@ TEST(SaveRankReporting, AFailedWriteIsReportedAndKeepsTheOldFile) {
   RecordingDevice dev;
   GameState g;
   g.Dx = &dev;
-  g.DataPath = folder.DataPath();
+  g.RankingFile = folder.DataPath() + "rank.txt";
   LoadRanking(g);
   g.Rank10Speed[0] = {U"saved", U"1.5"};
   const std::string before = folder.Read("rank.txt");
@@ -161,7 +161,8 @@ TEST(SaveRankReporting, AFailedWriteIsReportedAndKeepsTheOldFile) {
   EXPECT_FALSE(SaveRankReporting(g));
   auto errors = dev.CallsOf(Op::ReportError);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].detail.rfind("rank.txt: ", 0), 0u) << errors[0].detail;
+  EXPECT_EQ(errors[0].detail.rfind(folder.DataPath() + "rank.txt: ", 0), 0u)
+      << "named by its full path: " << errors[0].detail;
   EXPECT_EQ(folder.Read("rank.txt"), before);
   EXPECT_EQ(g.Rank10Speed[0].name, U"saved") << "the rows stay in memory";
 }

@@ -44,7 +44,7 @@ SavedName PlayAndReadBack(const std::string& name) {
   EXPECT_EQ(h.Frames(1), 0);
 
   auto next = std::make_unique<GameState>();
-  next->DataPath = h.folder.DataPath();
+  next->RankingFile = h.g().RankingFile;
   LoadRanking(*next);
   saved.read = next->Rank10Speed[0].name;
   return saved;

@@ -28,6 +28,21 @@ TEST(DataPath, AddsOneSlashBeforeData) {
   EXPECT_EQ(DataPathFor("/"), "/data/");
 }
 
+// An installed program (prefix/games/tavrin) finds its data in
+// prefix/share/games/tavrin; a data folder beside the program wins.
+TEST(DataPath, BesideTheProgramElseInstalled) {
+  test::TempProgramFolder prefix;
+  const std::string games = prefix.Path() + "/games";
+  std::filesystem::create_directories(games);
+  const Places places{.programFolder = games, .installedData = "../share/games/tavrin"};
+  EXPECT_EQ(FindDataPath(places), games + "/data/") << "neither: reported missing beside";
+  std::filesystem::create_directories(prefix.Path() + "/share/games/tavrin");
+  EXPECT_EQ(FindDataPath(places), prefix.Path() + "/share/games/tavrin/") << "named plainly, no ..";
+  std::filesystem::create_directories(games + "/data");
+  EXPECT_EQ(FindDataPath(places), games + "/data/");
+  EXPECT_EQ(FindDataPath({.programFolder = prefix.Path() + "/elsewhere"}), prefix.Path() + "/elsewhere/data/");
+}
+
 TEST(StartUp, RunsItsStepsInOrder) {
   GameHarness h;
   ASSERT_FALSE(h.Start());

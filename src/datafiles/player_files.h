@@ -1,0 +1,34 @@
+#pragma once
+// Where the files that change as the player plays are kept. The ranking
+// lives beside the shipped data as long as the player can write there (a
+// build, a copy of one's own); a data folder the player cannot write (an
+// installed game) leaves the ranking, and room for a bank of their own, in
+// the player's own folder for the edition (player_folders.h).
+
+#include <string>
+
+#include "state/game_state.h"
+
+namespace tavrin {
+
+// Whether the player may make files in the folder: the kernel's own check
+// of write and search permission for the real user, so a read-only mount
+// says no and root's override says yes, as they do when the file is made.
+bool CanCreateFilesIn(const std::string& folder);
+
+// Sets g.PlayerPath, g.BankFile and g.RankingFile from g.DataPath. With
+// dataFolderWritable, or without a player's folder (playerFolder empty),
+// everything stays in the data folder. Otherwise the player's folder (ending
+// in a slash) holds the ranking file, and a mondai.txt there (anything at
+// that name, so a broken one is reported rather than passed over) takes the
+// place of the shipped bank. Changes nothing on disk.
+void PlacePlayerFiles(GameState& g, const std::string& playerFolder, bool dataFolderWritable);
+
+// The ranking file at `file` made from the shipped rank.txt of g.DataPath
+// when nothing is at that name yet, in the player's folder on first use
+// (made with MakeFolders when missing), and written as the ranking always
+// is (replace_file.h). A file already there is left alone, whatever it
+// holds. DataFileError naming the full path of what failed.
+void ProvideRankingFile(const GameState& g, const std::string& file);
+
+}  // namespace tavrin
