@@ -2,7 +2,7 @@
 # Builds Tavrin and runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh play
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target tavrin oskel
 

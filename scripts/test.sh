@@ -9,7 +9,7 @@
 # replays the seeds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 export SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
 started=$SECONDS
