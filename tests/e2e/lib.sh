@@ -281,15 +281,24 @@ e2e_net_wm_state() {
   xprop -id "$1" _NET_WM_STATE 2>/dev/null | sed -n 's/.*= *//p' | tr ',' '\n' | tr -d ' ' | grep -v '^$' || true
 }
 
-# e2e_expect_window_box ID X0 Y0 X1 Y1 TEST WHAT: some pixel of the box, in
-# the window's own coordinates, passes the colour test (see the box
-# functions below).
-e2e_expect_window_box() {
+# e2e_window_box_found ID X0 Y0 X1 Y1 TEST: whether some pixel of the box, in
+# the window's own coordinates, passes the colour test (see the box functions
+# below).
+e2e_window_box_found() {
   local test
   test=$(e2e_colour_test "$6")
   import -window "$1" -crop "$(($4 - $2 + 1))x$(($5 - $3 + 1))+$2+$3" -depth 8 rgb:- 2>/dev/null |
-    od -An -v -tu1 -w3 | awk "{ r = \$1; g = \$2; b = \$3; if ($test) found = 1 } END { exit !found }" ||
-    e2e_fail "no $7 in the box ($2,$3)-($4,$5) of window $1"
+    od -An -v -tu1 -w3 | awk "{ r = \$1; g = \$2; b = \$3; if ($test) found = 1 } END { exit !found }"
+}
+
+# e2e_wait_window_box ID X0 Y0 X1 Y1 TEST WHAT [SECONDS]: waits until the
+# window shows such a pixel in the box.
+e2e_wait_window_box() {
+  local deadline=$((SECONDS + ${8:-10}))
+  until e2e_window_box_found "$1" "$2" "$3" "$4" "$5" "$6"; do
+    ((SECONDS < deadline)) || e2e_fail "no $7 in the box ($2,$3)-($4,$5) of window $1 within ${8:-10} s"
+    sleep 0.1
+  done
 }
 
 # e2e_key ID KEY...: focuses the window and presses keys (xdotool key names:

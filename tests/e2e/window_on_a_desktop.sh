@@ -14,9 +14,12 @@ e2e_copy_program
 e2e_start_program
 win=$(e2e_wait_window Tavrin)
 e2e_wait_title >/dev/null
-state=$(e2e_net_wm_state "$win")
-grep -qx _NET_WM_STATE_FULLSCREEN <<<"$state" || e2e_fail "the window is not full screen: state \"$state\""
-! grep -q SKIP_TASKBAR <<<"$state" || e2e_fail "the window is left out of the task bar"
+deadline=$((SECONDS + 5))
+until e2e_net_wm_state "$win" | grep -qx _NET_WM_STATE_FULLSCREEN; do
+  ((SECONDS < deadline)) || e2e_fail "the window is not full screen: state \"$(e2e_net_wm_state "$win")\""
+  sleep 0.1
+done
+! e2e_net_wm_state "$win" | grep -q SKIP_TASKBAR || e2e_fail "the window is left out of the task bar"
 xprop -root _NET_CLIENT_LIST | grep -qi "$win" || e2e_fail "the window manager does not list the game window"
 read -r x y w h < <(e2e_window_geometry "$win")
 [[ "$x $y $w $h" == "0 0 1024 768" ]] || e2e_fail "full screen covers $w x $h at ($x, $y)"
@@ -31,8 +34,7 @@ state=$(e2e_net_wm_state "$win")
 ! grep -q FULLSCREEN <<<"$state" || e2e_fail "still full screen after F11"
 xprop -id "$win" _NET_FRAME_EXTENTS | grep -q '= [1-9]' || e2e_fail "the window has no frame to move it by"
 xprop -id "$win" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_RESIZE || e2e_fail "the window cannot be resized"
-sleep 0.3
-e2e_expect_window_box "$win" 200 280 320 310 "$E2E_YELLOW" "yellow menu at its place in the window"
+e2e_wait_window_box "$win" 200 280 320 310 "$E2E_YELLOW" "yellow menu at its place in the window"
 
 e2e_key "$win" alt+Return
 deadline=$((SECONDS + 5))
@@ -40,7 +42,6 @@ until e2e_net_wm_state "$win" | grep -qx _NET_WM_STATE_FULLSCREEN; do
   ((SECONDS < deadline)) || e2e_fail "Alt+Enter did not make the window full screen again"
   sleep 0.1
 done
-sleep 0.3
 e2e_wait_title >/dev/null
 e2e_expect_no_box 195 60 400 90 "$E2E_WHITE" "the name prompt: Alt+Enter reached the game as Enter"
 
@@ -52,7 +53,11 @@ xprop -id "$win" WM_STATE | grep -q Iconic || e2e_fail "the game was not put awa
 xdotool windowactivate --sync "$win" || e2e_fail "the game could not be chosen again"
 xprop -id "$win" WM_STATE | grep -q Normal || e2e_fail "the game did not come back"
 [[ $(($(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'))) == $((win)) ]] || e2e_fail "the game is not the active window"
-e2e_net_wm_state "$win" | grep -qx _NET_WM_STATE_FULLSCREEN || e2e_fail "the game came back not full screen"
+deadline=$((SECONDS + 5))
+until e2e_net_wm_state "$win" | grep -qx _NET_WM_STATE_FULLSCREEN; do
+  ((SECONDS < deadline)) || e2e_fail "the game came back not full screen: state \"$(e2e_net_wm_state "$win")\""
+  sleep 0.1
+done
 e2e_wait_title >/dev/null
 
 e2e_key "$win" Escape

@@ -26,12 +26,10 @@ wait_geometry() {
 
 e2e_key "$win" F11
 wait_geometry "192 144 640 480"
-sleep 0.3
-e2e_expect_window_box "$win" 200 280 320 310 "$E2E_YELLOW" "yellow menu at its place in the window"
+e2e_wait_window_box "$win" 200 280 320 310 "$E2E_YELLOW" "yellow menu at its place in the window"
 
 e2e_key "$win" alt+Return
 wait_geometry "0 0 1024 768"
-sleep 0.3
 e2e_wait_title >/dev/null
 e2e_expect_no_box 195 60 400 90 "$E2E_WHITE" "the name prompt: Alt+Enter reached the game as Enter"
 e2e_key "$win" Escape
@@ -40,8 +38,7 @@ e2e_expect_exit 0
 e2e_start_program --windowed
 win=$(e2e_wait_window Tavrin)
 wait_geometry "192 144 640 480"
-sleep 0.5
-e2e_expect_window_box "$win" 200 280 320 310 "$E2E_YELLOW" "yellow menu of a game started in a window"
+e2e_wait_window_box "$win" 200 280 320 310 "$E2E_YELLOW" "yellow menu of a game started in a window"
 e2e_key "$win" Escape
 e2e_expect_exit 0
 e2e_log "passed"
