@@ -5,7 +5,8 @@
 # which lands in the player's data folder ($HOME/.local/share/tavrin/tavrin,
 # made private) with no message box, Escape ends with status 0, and not one
 # installed file or folder changed. A second run shows the row again on the
-# ranking screen.
+# ranking screen. A ranking there that cannot be read, or is broken, is
+# refused with the error box naming it by its full path.
 #
 # As root (as CI runs): the prefix is owned by root and the game runs as an
 # ordinary user made for the purpose (tavrin-e2e), under setpriv, with a home
@@ -123,4 +124,27 @@ expect_clean_end
 e2e_snapshot "$E2E_PREFIX" >"$E2E_TMP/installed.after"
 diff "$E2E_TMP/installed.before" "$E2E_TMP/installed.after" >&2 ||
   e2e_fail "the installed files changed on the second run"
+
+# A ranking of the player's that cannot be read, or that is broken, stops the
+# game with the error box before any game window; the message names the
+# file by its full path, and the file is left as it was.
+expect_ranking_refused() {
+  local why=$1 box
+  start_installed
+  box=$(e2e_wait_window Tavrin)
+  [[ $(e2e_window_type "$box") == DIALOG ]] || e2e_fail "no error box for a ranking that $why"
+  e2e_expect_stderr "^tavrin: $rank: " 1
+  sleep 0.3 # the box draws itself before it reads keys
+  e2e_key "$box" Return
+  e2e_expect_exit nonzero
+}
+"${run_as[@]}" cp "$rank" "$players/rank.kept"
+"${run_as[@]}" chmod 000 "$rank"
+expect_ranking_refused "cannot be read"
+e2e_expect_stderr "cannot open \(Permission denied\)" 1
+"${run_as[@]}" chmod 600 "$rank"
+head -c 100 "$players/rank.kept" | "${run_as[@]}" tee "$rank" >/dev/null
+expect_ranking_refused "ends before its 40th comma"
+e2e_expect_stderr "ends before its 40th comma" 1
+cmp -s <(head -c 100 "$players/rank.kept") "$rank" || e2e_fail "the broken ranking was changed"
 e2e_log "passed"
