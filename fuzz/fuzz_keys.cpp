@@ -5,6 +5,8 @@
 // folder nothing the player does may reach either failure trap. The program
 // ending through ShutDown (Escape on the title, the window closed) ends the
 // input, once the ranking file it wrote reads back as the tables it held.
+// Every input is played twice: in the game's own judgement and in free romaji,
+// each of which must leave the other's ranking file alone.
 //
 // Script: one byte chooses an operation (its value modulo kOpCount); the
 // operations marked "a" take the next byte as their argument.
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +36,7 @@ namespace {
 using tavrin::Form1;
 using tavrin::GameState;
 using tavrin::RecordingDevice;
+using tavrin::RomajiMode;
 using tavrin::Screen;
 
 enum Operation : std::uint8_t {
@@ -84,7 +88,9 @@ std::string Cp932Lines(std::u32string_view text) {
 }
 
 // A bank that reaches the accepted alternatives, a one-character line, an
-// empty line (only Escape leaves it), a kana line and lines of the full 255.
+// empty line (only Escape leaves it), a kana line, lines of the full 255, and
+// in free romaji lines with many spellings (ん, っ, kana pairs) besides lines
+// it cannot read back (hujisan, the kana line, the empty line).
 std::string FuzzBank() {
   std::u32string longRomaji, longQuestion;
   while (longRomaji.size() < 255) longRomaji += U"shinda hujitchi ";
@@ -97,6 +103,7 @@ std::string FuzzBank() {
                     U"一文字\nあ\na\n"
                     U"空\n（空の行）\n\n"
                     U"かな\n仮名\nかな\n"
+                    U"写真\n今夜写真を撮った\nkonnya shashinn wo totta\n"
                     U"とても長い行のジャンル、六十文字を超えないくらいの長さのジャンル名\n" +
                     longQuestion + U"\n" + longRomaji + U"\n");
 }
@@ -140,8 +147,16 @@ class ProgramFolder {
   }
 
   // Every input starts from the same rankings, whatever the last one saved.
-  void Reset() const { Write("rank.txt", ranking_); }
+  void Reset() const {
+    Write("rank.txt", ranking_);
+    Write("rank-free.txt", ranking_);
+  }
   const std::string& Path() const { return path_; }
+  const std::string& Ranking() const { return ranking_; }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path_ + "/data/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
 
  private:
   void Write(const std::string& name, const std::string& bytes) const {
@@ -156,15 +171,18 @@ class ProgramFolder {
 
 class Player {
  public:
-  Player(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  Player(const std::uint8_t* data, std::size_t size, RomajiMode romaji)
+      : data_(data), size_(size), romaji_(romaji) {}
 
   void Run(const ProgramFolder& folder) {
     folder.Reset();
-    auto form = std::make_unique<Form1>(dev_, folder.Path());
+    auto form = std::make_unique<Form1>(dev_, folder.Path(), romaji_);
     if (form->Start()) Fail("start-up failed: " + LogText());
     CheckLog();
     form_ = form.get();
     while (pos_ < size_ && !ended_ && frames_ < kFrameBudget) Step();
+    const char* other = romaji_ == RomajiMode::Free ? "rank.txt" : "rank-free.txt";
+    if (folder.Read(other) != folder.Ranking()) Fail(std::string(other) + " was written in the other mode");
   }
 
  private:
@@ -212,11 +230,12 @@ class Player {
     }
   }
 
-  // The character of the line `ahead` places past the typing position, while
-  // typing; 0 past the line's end. Outside Typing, an 'a'.
+  // The character of the shown line `ahead` places past the typing position,
+  // while typing; 0 past the line's end. Outside Typing, an 'a'. In free
+  // romaji, keys typed as the line shows them leave it as it is.
   char32_t Upcoming(int ahead) {
     if (g().ScreenState != Screen::Typing) return ahead == 0 ? U'a' : 0;
-    const std::u32string& line = g().RomajiText[g().CurrentQuestion];
+    const std::u32string& line = tavrin::ShownRomaji(g());
     const std::size_t at = static_cast<std::size_t>(g().TypedPos) + ahead;
     return at < line.size() ? line[at] : 0;
   }
@@ -235,8 +254,9 @@ class Player {
       }
       if (trace_ && g().ScreenState != lastState_) {
         lastState_ = g().ScreenState;
-        std::fprintf(stderr, "frame %d: state %d, question %d of %d, typed %d of %d, misses %d\n",
-                     frames_, static_cast<int>(lastState_), static_cast<int>(g().QuestionNo),
+        std::fprintf(stderr, "%s frame %d: state %d, question %d of %d, typed %d of %d, misses %d\n",
+                     romaji_ == RomajiMode::Free ? "free" : "standard", frames_,
+                     static_cast<int>(lastState_), static_cast<int>(g().QuestionNo),
                      static_cast<int>(g().GameLength), static_cast<int>(g().TypedPos),
                      static_cast<int>(g().RomajiLen), g().MissCount);
       }
@@ -257,6 +277,7 @@ class Player {
   void CheckSavedRankings() {
     static const auto read = std::make_unique<GameState>();
     read->RankingFile = g().RankingFile;
+    read->Romaji = g().Romaji;
     try {
       tavrin::LoadRanking(*read);
     } catch (const tavrin::DataFileError& e) {
@@ -300,6 +321,7 @@ class Player {
 
   const std::uint8_t* data_;
   std::size_t size_;
+  RomajiMode romaji_;
   std::size_t pos_ = 0;
   RecordingDevice dev_;
   Form1* form_ = nullptr;
@@ -316,6 +338,6 @@ class Player {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const ProgramFolder folder;
-  Player(data, size).Run(folder);
+  for (RomajiMode romaji : {RomajiMode::Standard, RomajiMode::Free}) Player(data, size, romaji).Run(folder);
   return 0;
 }

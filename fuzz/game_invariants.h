@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "play/romaji_matcher.h"
 #include "state/game_state.h"
+#include "state/layout.h"
 
 namespace tavrin {
 
@@ -34,9 +36,27 @@ inline const char* BrokenInvariant(const GameState& g) {
                       g.ScreenState == Screen::GameEnd || g.ScreenState == Screen::Result;
   if (inGame && g.QuestionNo > g.GameLength) return "QuestionNo has passed GameLength";
   if (g.ScreenState == Screen::Typing && g.QuestionNo < 1) return "typing before the first question";
-  if (g.ScreenState == Screen::Typing &&
-      g.RomajiLen != static_cast<int>(g.RomajiText[g.CurrentQuestion].size())) {
+  if (g.ScreenState == Screen::Typing && g.RomajiLen != static_cast<int>(ShownRomaji(g).size())) {
     return "RomajiLen is not the length of the line being typed";
+  }
+  // The line may grow or shrink to the right as the player spells it; it
+  // starts where the bank's line put it.
+  if (g.ScreenState == Screen::Typing &&
+      g.RomajiX != RomajiXOf(static_cast<int>(g.RomajiText[g.CurrentQuestion].size()))) {
+    return "RomajiX is not where the bank's line put it";
+  }
+  if (g.Romaji != RomajiMode::Free && g.FreeMatcher) return "a free romaji matcher in the standard judgement";
+  if (g.ScreenState == Screen::Typing && g.FreeMatcher) {
+    const RomajiMatcher& m = *g.FreeMatcher;
+    if (m.Typed().size() != static_cast<std::size_t>(g.TypedPos)) {
+      return "TypedPos is not the length of the free line's typed part";
+    }
+    if (g.FreeLine.size() != m.Typed().size() + m.Rest().size() ||
+        g.FreeLine.compare(0, m.Typed().size(), m.Typed()) != 0 ||
+        g.FreeLine.compare(m.Typed().size(), std::u32string::npos, m.Rest()) != 0) {
+      return "the free line shown is not the matcher's typed part and rest";
+    }
+    if (m.Finished()) return "a finished free line is still being typed";
   }
   if (g.MenuChoice > 3) return "MenuChoice is outside 0..3";
   if (g.PlayerName.size() > 10) return "PlayerName is longer than 10 characters";

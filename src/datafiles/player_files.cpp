@@ -30,13 +30,19 @@ bool CanCreateFilesIn(const std::string& folder) {
 void PlacePlayerFiles(GameState& g, const std::string& playerFolder, bool dataFolderWritable) {
   const bool own = !dataFolderWritable && !playerFolder.empty();
   g.PlayerPath = own ? playerFolder : g.DataPath;
-  g.RankingFile = g.PlayerPath + kRankingFile;
+  g.RankingFile = g.PlayerPath + RankingFileOf(g.Romaji);
   const std::string playersBank = g.PlayerPath + kQuestionBankFile;
   g.BankFile = own && SomethingAt(playersBank) ? playersBank : g.DataPath + kQuestionBankFile;
 }
 
 void ProvideRankingFile(const GameState& g, const std::string& file) {
   if (SomethingAt(file)) return;
+  if (g.Romaji == RomajiMode::Free) {
+    // rank-free.txt starts without any result (LoadRanking) and is written
+    // on the first save, which needs its folder.
+    MakeFolders(FolderOf(file));
+    return;
+  }
   const std::string shipped = g.DataPath + kRankingFile;
   // In the data folder there is nothing to make it from: a missing file
   // there is reported when it is read.

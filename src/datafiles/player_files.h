@@ -16,9 +16,9 @@ namespace tavrin {
 // says no and root's override says yes, as they do when the file is made.
 bool CanCreateFilesIn(const std::string& folder);
 
-// Sets g.PlayerPath, g.BankFile and g.RankingFile from g.DataPath. With
-// dataFolderWritable, or without a player's folder (playerFolder empty),
-// everything stays in the data folder. Otherwise the player's folder (ending
+// Sets g.PlayerPath, g.BankFile and g.RankingFile (the ranking file of
+// g.Romaji, ranking.h) from g.DataPath. With dataFolderWritable, or without
+// a player's folder (playerFolder empty), everything stays in the data folder. Otherwise the player's folder (ending
 // in a slash) holds the ranking file, and a mondai.txt there (anything at
 // that name, so a broken one is reported rather than passed over) takes the
 // place of the shipped bank. Changes nothing on disk.
@@ -28,7 +28,9 @@ void PlacePlayerFiles(GameState& g, const std::string& playerFolder, bool dataFo
 // when nothing is at that name yet, in the player's folder on first use
 // (made with MakeFolders when missing), and written as the ranking always
 // is (replace_file.h). A file already there is left alone, whatever it
-// holds. DataFileError naming the full path of what failed.
+// holds. In free romaji nothing is made from rank.txt: only the folder, so
+// that the first save of rank-free.txt can be made. DataFileError naming the
+// full path of what failed.
 void ProvideRankingFile(const GameState& g, const std::string& file);
 
 }  // namespace tavrin

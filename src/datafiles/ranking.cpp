@@ -129,7 +129,23 @@ void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& s
   }
 }
 
+const char* RankingFileOf(RomajiMode mode) {
+  return mode == RomajiMode::Free ? kFreeRankingFile : kRankingFile;
+}
+
 void LoadRanking(GameState& g) {
+  if (g.Romaji == RomajiMode::Free) {
+    // Free romaji may be played for the first time: a ranking without any
+    // result, written on the first save.
+    static const std::string kWithoutResults = [] {
+      std::string bytes = "B\r\n";
+      for (int i = 0; i < kCells; ++i) bytes += ",\r\n";
+      return bytes;
+    }();
+    const std::optional<std::string> bytes = ReadWholeFileIfThere(g.RankingFile, g.RankingFile);
+    LoadRankingBytes(g, bytes ? *bytes : kWithoutResults, g.RankingFile);
+    return;
+  }
   std::string bytes = ReadWholeFile(g.RankingFile, g.RankingFile);
   LoadRankingBytes(g, bytes, g.RankingFile);
 }

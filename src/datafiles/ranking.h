@@ -1,6 +1,8 @@
 #pragma once
 // The ranking file rank.txt: the line "B", then the 40 cells of the four
 // five-place tables, row by row, one cell a line, each followed by a comma.
+// Free romaji keeps its results apart, in rank-free.txt beside it, in the same
+// form: a game of either mode reads and writes only its own file.
 
 #include <string>
 #include <string_view>
@@ -11,10 +13,16 @@
 namespace tavrin {
 
 inline constexpr const char* kRankingFile = "rank.txt";
+inline constexpr const char* kFreeRankingFile = "rank-free.txt";
 
-// Reads the ranking file g.RankingFile (rank.txt) into the four tables;
-// DataFileError, naming the file by its full path, when it cannot be read or
-// ends before its 40th comma.
+// The ranking file of a mode: rank.txt, or rank-free.txt for free romaji.
+const char* RankingFileOf(RomajiMode mode);
+
+// Reads the ranking file g.RankingFile (rank.txt, or rank-free.txt in free
+// romaji) into the four tables; DataFileError, naming the file by its full
+// path, when it cannot be read or ends before its 40th comma. A missing
+// rank-free.txt is a ranking without any result (free romaji played for the
+// first time); rank.txt must be there.
 void LoadRanking(GameState& g);
 void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& shownName);
 

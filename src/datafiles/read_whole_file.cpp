@@ -11,10 +11,13 @@
 
 namespace tavrin {
 
-std::string ReadWholeFile(const std::string& path, const std::string& shownName) {
+namespace {
+
+std::optional<std::string> Read(const std::string& path, const std::string& shownName, bool mayBeMissing) {
   // Non-blocking, so a pipe in the file's place cannot hang the start-up.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
+    if (errno == ENOENT && mayBeMissing) return std::nullopt;
     throw DataFileError(shownName + ": cannot open (" + std::strerror(errno) + ")");
   }
   struct stat info;
@@ -42,6 +45,16 @@ std::string ReadWholeFile(const std::string& path, const std::string& shownName)
   }
   ::close(fd);
   return bytes;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path, const std::string& shownName) {
+  return *Read(path, shownName, false);
+}
+
+std::optional<std::string> ReadWholeFileIfThere(const std::string& path, const std::string& shownName) {
+  return Read(path, shownName, true);
 }
 
 }  // namespace tavrin

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "play/judgement.h"
 #include "screens/play_screens.h"
 #include "sound/cues.h"
 #include "state/layout.h"
@@ -58,6 +59,9 @@ void NextQuestionFrame(GameState& g) {
   const int f = g.Dx->FontSize();
   g.QuestionX = QuestionXOf(g.QuestionLen, f);
   g.RomajiX = RomajiXOf(g.RomajiLen, f);
+  // The line may later grow or shrink to the right as the player spells it;
+  // RomajiX stays where the bank's line put it.
+  StartJudgement(g);
   g.PhaseMark = g.Dx->TickCount();
   g.ScreenState = Screen::ShowGenre;
   PlayReady(g);
@@ -95,7 +99,7 @@ void TypingFrame(GameState& g) {
   BunruiByouga(g);
   if (PracticeFirstQuestion(g)) DrawTypingGuide(g);
 
-  const std::u32string& line = g.RomajiText[g.CurrentQuestion];
+  const std::u32string& line = ShownRomaji(g);
   g.ExpectedChar.clear();
   if (g.TypedPos < static_cast<int>(line.size())) g.ExpectedChar.assign(1, line[g.TypedPos]);
   g.Dx->SetFontSize(12);

@@ -3,10 +3,14 @@
 #include <cmath>
 
 #include "effects/sparks.h"
+#include "play/romaji_matcher.h"
 #include "sound/cues.h"
 
 namespace tavrin {
 namespace {
+
+// The longest line RomajiLen holds.
+constexpr std::size_t kMaxFreeLine = 255;
 
 // The accepted alternatives. Table A looks at the line's character before the
 // expected one, table B at the one after it; both at the line, never at what
@@ -45,6 +49,21 @@ void DarkenGenreLine(GameState& g) {
   }
 }
 
+// In free romaji the shown line follows the spellings the keys chose; the
+// typed part is TypedPos characters long.
+void FollowFreeLine(GameState& g) {
+  const RomajiMatcher& m = *g.FreeMatcher;
+  g.FreeLine.assign(m.Typed());
+  g.FreeLine += m.Rest();
+  g.RomajiLen = static_cast<long long>(g.FreeLine.size());
+}
+
+// Whether the hit just counted completes the line. In free romaji the number
+// of keys depends on the spellings, so the matcher tells.
+bool LineComplete(const GameState& g) {
+  return g.FreeMatcher ? g.FreeMatcher->Finished() : g.TypedPos == g.RomajiLen;
+}
+
 void Hit(GameState& g) {
   DarkenGenreLine(g);
   if (g.GameLength == 10) g.BurstExtra = 0;
@@ -55,7 +74,8 @@ void Hit(GameState& g) {
   PlayOK(g);
   g.CorrectCount += 1;
   g.TypedPos += 1;
-  if (g.TypedPos == g.RomajiLen) {
+  if (g.FreeMatcher) FollowFreeLine(g);
+  if (LineComplete(g)) {
     if (g.GameLength != 5) PerfectSet(g);
     if (g.QuestionNo == g.GameLength) {
       // Kept on purpose [last-key-unscored]: no Typing frame follows, so the
@@ -75,9 +95,39 @@ void Miss(GameState& g) {
   MissScatter(g);
 }
 
+// Free romaji: the matcher judges the key; a hit and a miss then have every
+// effect of the game's own. ExpectedChar is the shown line's next character.
+void JudgeFreeKeystroke(GameState& g, char32_t code) {
+  RomajiMatcher& m = *g.FreeMatcher;
+  g.TypedChar.assign(1, code);
+  g.ExpectedChar.assign(m.Rest().substr(0, 1));
+  if (m.Type(code)) {
+    Hit(g);
+  } else {
+    Miss(g);
+  }
+}
+
 }  // namespace
 
+void StartJudgement(GameState& g) {
+  g.FreeMatcher.reset();
+  if (g.Romaji != RomajiMode::Free) return;
+  auto matcher = RomajiMatcher::ForLine(g.RomajiText[g.CurrentQuestion]);
+  // A line that cannot be read back, or whose shown line could outgrow what
+  // RomajiLen holds, is judged as usual.
+  if (!matcher || matcher->LongestShownLine() > kMaxFreeLine) return;
+  g.FreeMatcher = std::make_shared<RomajiMatcher>(std::move(*matcher));
+  // Reserved once, so that following the player allocates nothing.
+  g.FreeLine.reserve(g.FreeMatcher->LongestShownLine());
+  FollowFreeLine(g);
+}
+
 void JudgeKeystroke(GameState& g, char32_t code) {
+  if (g.FreeMatcher) {
+    JudgeFreeKeystroke(g, code);
+    return;
+  }
   const std::u32string& line = g.RomajiText[g.CurrentQuestion];
   const int pos = g.TypedPos;
   const char32_t expected = CharAt(line, pos + 1);

@@ -146,6 +146,7 @@ std::optional<RomajiMatcher> RomajiMatcher::ForUnits(const std::vector<RomajiUni
     u.chosen = m.Best(u, allowed, target, next);
   }
 
+  m.longestShown_ = longest;
   m.typed_.reserve(longest);
   m.rest_.reserve(longest);
   m.live_ = All(m.units_[0].count);

@@ -50,6 +50,8 @@ class RomajiMatcher {
   const std::u32string& Rest() const { return rest_; }
   // How many units are typed in full and left behind.
   std::size_t UnitsDone() const { return current_; }
+  // The longest the shown line can grow, whatever spellings the player takes.
+  std::size_t LongestShownLine() const { return longestShown_; }
 
  private:
   struct Candidate {
@@ -77,6 +79,7 @@ class RomajiMatcher {
   std::size_t current_ = 0;       // the unit being typed
   std::size_t typedInUnit_ = 0;   // keys of it typed so far
   std::uint64_t live_ = 0;        // its candidates the keys so far allow
+  std::size_t longestShown_ = 0;
   std::u32string typed_, rest_;
 };
 

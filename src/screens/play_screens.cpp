@@ -71,7 +71,6 @@ const std::u32string& CurrentGenre(const GameState& g) { return g.GenreText.at(g
 const std::u32string& CurrentQuestionText(const GameState& g) {
   return g.QuestionText.at(g.CurrentQuestion);
 }
-const std::u32string& CurrentRomaji(const GameState& g) { return g.RomajiText.at(g.CurrentQuestion); }
 
 }  // namespace
 
@@ -143,7 +142,7 @@ void DrawQuestionLine(GameState& g) {
 
 void DrawTypingLines(GameState& g) {
   Device& dx = *g.Dx;
-  const std::u32string& romaji = CurrentRomaji(g);
+  const std::u32string& romaji = ShownRomaji(g);
   dx.SetForeColor(kWhite);
   dx.DrawText(g.QuestionX, 200, CurrentQuestionText(g));
   dx.DrawText(g.RomajiX, 220, romaji);

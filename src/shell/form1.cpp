@@ -19,12 +19,14 @@
 
 namespace tavrin {
 
-Form1::Form1(Device& device, Places places) : device_(device), places_(std::move(places)) {
+Form1::Form1(Device& device, Places places, RomajiMode romaji)
+    : device_(device), places_(std::move(places)) {
   g_.Dx = &device_;
+  g_.Romaji = romaji;
 }
 
-Form1::Form1(Device& device, std::string programFolder)
-    : Form1(device, Places{.programFolder = std::move(programFolder)}) {}
+Form1::Form1(Device& device, std::string programFolder, RomajiMode romaji)
+    : Form1(device, Places{.programFolder = std::move(programFolder)}, romaji) {}
 
 int Form1::Run() {
   if (auto status = Start()) return *status;

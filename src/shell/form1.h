@@ -19,11 +19,12 @@ inline constexpr const char* kGeneralTrapMessage = "エラーしちゃいまし�
 
 class Form1 {
  public:
-  // places: where the program and the player's files are.
-  Form1(Device& device, Places places);
+  // places: where the program and the player's files are. romaji: how keys
+  // are judged, for the program's life.
+  Form1(Device& device, Places places, RomajiMode romaji = RomajiMode::Standard);
   // A program with its data folder beside it and no player's folder: every
   // file in the data folder.
-  Form1(Device& device, std::string programFolder);
+  Form1(Device& device, std::string programFolder, RomajiMode romaji = RomajiMode::Standard);
 
   // The load event: start-up, then the frame loop until the program ends.
   // Returns the exit status.

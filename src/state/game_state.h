@@ -5,12 +5,20 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "device/device.h"
 #include "state/checked.h"
 
 namespace tavrin {
+
+class RomajiMatcher;  // play/romaji_matcher.h
+
+// How the player's keys are judged: the game's own judgement with its six
+// accepted alternatives, or free romaji, which takes every spelling a Japanese
+// input method takes. Chosen at start-up for the program's life.
+enum class RomajiMode : std::uint8_t { Standard, Free };
 
 enum class Screen : std::uint8_t {
   Title = 0,
@@ -97,6 +105,14 @@ struct GameState {
   std::u32string ExpectedChar;
   std::u32string TypedChar;
 
+  // ---- Free romaji. The mode, and in free romaji the current question's
+  // matcher, made by play when the question is picked; none when the line
+  // cannot be read back, and the question is then judged as usual. FreeLine
+  // is the romaji line as the player's spellings have made it.
+  RomajiMode Romaji = RomajiMode::Standard;
+  std::shared_ptr<RomajiMatcher> FreeMatcher;
+  std::u32string FreeLine;
+
   // ---- Counters and timers. Ticks are unsigned so that elapsed times are
   // plain unsigned differences across the 49.7-day wrap of the tick count.
   // The keystroke counters are 32-bit so a very long game keeps counting.
@@ -137,6 +153,13 @@ struct GameState {
   Flag WarpOn = kFalse;
   std::array<WarpDot, kWarpDots> WarpDots{};
 };
+
+// The romaji line shown for the current question: the bank's line, or in
+// free romaji the line as the player's spellings have made it. TypedPos
+// counts its characters typed, RomajiLen its length.
+inline const std::u32string& ShownRomaji(const GameState& g) {
+  return g.FreeMatcher ? g.FreeLine : g.RomajiText.at(g.CurrentQuestion);
+}
 
 // Milliseconds from a mark to now, across the wrap of the tick count.
 inline std::uint32_t Elapsed(std::uint32_t now, std::uint32_t mark) { return now - mark; }

@@ -101,6 +101,23 @@ TEST_F(PlayerFiles, ALaterRankingFileIsMadeBesideTheFirst) {
   EXPECT_EQ(ReadFile(Players() + "rank-other.txt"), program.Read("rank.txt"));
 }
 
+// Free romaji keeps its own ranking beside rank.txt, never made from it:
+// only its folder is made, for the first save.
+TEST_F(PlayerFiles, FreeRomajiRanksInRankFreeTxtWhichStartsWithoutAnyResult) {
+  g.Romaji = RomajiMode::Free;
+  PlacePlayerFiles(g, Players(), true);
+  EXPECT_EQ(g.RankingFile, g.DataPath + "rank-free.txt");
+  PlacePlayerFiles(g, Players(), false);
+  EXPECT_EQ(g.RankingFile, Players() + "rank-free.txt");
+  program.Remove("rank.txt");  // not needed
+  ProvideRankingFile(g, g.RankingFile);
+  struct stat folder {};
+  ASSERT_EQ(::stat(Players().c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  EXPECT_FALSE(fs::exists(g.RankingFile));
+  EXPECT_FALSE(fs::exists(Players() + "rank.txt"));
+}
+
 TEST_F(PlayerFiles, NothingIsMadeInTheDataFolder) {
   program.Remove("rank.txt");
   PlacePlayerFiles(g, Players(), true);

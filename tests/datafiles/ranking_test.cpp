@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "datafiles/player_files.h"
 #include "datafiles/ranking.h"
 #include "device/recording_device.h"
 #include "support/game_harness.h"
@@ -140,6 +141,72 @@ TEST_F(RankingFileOnDisk, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
   SaveRank(g);
   EXPECT_NE(folder.Read("rank.txt").find("saved,\r\n1.5,\r\n"), std::string::npos);
   EXPECT_FALSE(folder.Exists("rank.txt.new"));
+  EXPECT_FALSE(folder.Exists("rank-free.txt"));
+}
+
+// Free romaji keeps its results in rank-free.txt, by the same rules, except
+// that it may be missing: the first free game starts from no result.
+class FreeRankingFile : public ::testing::Test {
+ protected:
+  test::TempProgramFolder folder;
+  RecordingDevice dev;
+  GameState g;
+  void SetUp() override {
+    g.Dx = &dev;
+    g.DataPath = folder.DataPath();
+    g.Romaji = RomajiMode::Free;
+    PlacePlayerFiles(g, "", true);
+    folder.Write("rank.txt", "not read in free romaji");
+  }
+};
+
+TEST_F(FreeRankingFile, MissingIsARankingWithoutAnyResultWrittenOnTheFirstSave) {
+  g.Rank10Speed[0] = {U"stale", U"9"};
+  LoadRanking(g);
+  for (const RankTable* t : {&g.Rank10Speed, &g.Rank10Acc, &g.Rank20Speed, &g.Rank20Acc}) {
+    for (const RankRow& row : *t) {
+      EXPECT_EQ(row.name, U"");
+      EXPECT_EQ(row.value, U"0");
+    }
+  }
+  EXPECT_FALSE(folder.Exists("rank-free.txt")) << "loading writes nothing";
+  g.Rank20Acc[0] = {U"free", U"99.5"};
+  SaveRank(g);
+  EXPECT_EQ(folder.Read("rank-free.txt"), RankingFileBytes(g, g.RankingFile));
+  EXPECT_FALSE(folder.Exists("rank-free.txt.new"));
+  EXPECT_EQ(folder.Read("rank.txt"), "not read in free romaji");
+  LoadRanking(g);
+  EXPECT_EQ(g.Rank20Acc[0].name, U"free");
+}
+
+TEST_F(FreeRankingFile, ThereItIsReadAndFailsByTheRankingFilesRules) {
+  std::string cells = "B\r\nfree,\r\n420.5,\r\n";
+  for (int i = 2; i < 40; ++i) cells += ",\r\n";
+  folder.Write("rank-free.txt", cells);
+  LoadRanking(g);
+  EXPECT_EQ(g.Rank10Speed[0].name, U"free");
+  EXPECT_EQ(g.Rank10Speed[0].value, U"420.5");
+
+  folder.Write("rank-free.txt", cells.substr(0, cells.size() - 3));  // 39 commas
+  try {
+    LoadRanking(g);
+    ADD_FAILURE() << "a rank-free.txt of 39 commas loaded";
+  } catch (const DataFileError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind(folder.DataPath() + "rank-free.txt: ", 0), 0u) << e.what();
+  }
+  // Something in its place that is no file is no missing file.
+  folder.Remove("rank-free.txt");
+  std::filesystem::create_directory(folder.DataPath() + "rank-free.txt");
+  EXPECT_THROW(LoadRanking(g), DataFileError);
+}
+
+TEST_F(FreeRankingFile, ADanglingLinkIsNoFileYetAndTheSaveReplacesIt) {
+  std::filesystem::create_symlink(folder.Path() + "/nowhere", folder.DataPath() + "rank-free.txt");
+  LoadRanking(g);
+  EXPECT_EQ(g.Rank10Speed[0].name, U"");
+  SaveRank(g);
+  EXPECT_FALSE(std::filesystem::is_symlink(folder.DataPath() + "rank-free.txt"));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/nowhere")) << "the link was not followed";
 }
 
 }  // namespace

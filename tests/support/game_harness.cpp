@@ -77,8 +77,8 @@ std::string EmptyRankingBytes() {
   return out;
 }
 
-GameHarness::GameHarness(std::uint32_t seed) : dev(seed) {
-  form = std::make_unique<Form1>(dev, folder.Path());
+GameHarness::GameHarness(std::uint32_t seed, RomajiMode romaji) : dev(seed) {
+  form = std::make_unique<Form1>(dev, folder.Path(), romaji);
 }
 
 std::optional<int> GameHarness::Start() {

@@ -47,7 +47,7 @@ std::string Cp932(const std::string& utf8);
 
 class GameHarness {
  public:
-  explicit GameHarness(std::uint32_t seed = 1);
+  explicit GameHarness(std::uint32_t seed = 1, RomajiMode romaji = RomajiMode::Standard);
 
   TempProgramFolder folder;
   RecordingDevice dev;
