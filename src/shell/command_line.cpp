@@ -2,8 +2,26 @@
 
 namespace tavrin {
 
+namespace {
+
+constexpr std::string_view kRomajiOption = "--romaji=";
+
+}  // namespace
+
+std::optional<RomajiMode> RomajiModeNamed(std::string_view word) {
+  if (word == "standard") return RomajiMode::Standard;
+  if (word == "free") return RomajiMode::Free;
+  return std::nullopt;
+}
+
 CommandLine ReadCommandLine(const std::vector<std::string_view>& arguments) {
   CommandLine line;
+  auto bad = [&line](std::string_view argument, std::string complaint) {
+    line.action = CommandLine::Action::Bad;
+    line.badOption = argument;
+    line.complaint = std::move(complaint);
+    return line;
+  };
   for (std::string_view argument : arguments) {
     if (argument == "--help" || argument == "-h") {
       line.action = CommandLine::Action::Help;
@@ -11,10 +29,16 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& arguments) {
       line.action = CommandLine::Action::Version;
     } else if (argument == "--windowed") {
       line.windowed = true;
+    } else if (argument.starts_with(kRomajiOption)) {
+      const std::string_view word = argument.substr(kRomajiOption.size());
+      line.romaji = RomajiModeNamed(word);
+      if (!line.romaji) {
+        return bad(argument, "--romaji takes free or standard, not '" + std::string(word) + "'");
+      }
+    } else if (argument == "--romaji") {
+      return bad(argument, "--romaji needs a mode: --romaji=free or --romaji=standard");
     } else {
-      line.action = CommandLine::Action::Bad;
-      line.badOption = argument;
-      return line;
+      return bad(argument, "unknown option '" + std::string(argument) + "'");
     }
     // The first request for help or the version answers; what follows is not read.
     if (line.action != CommandLine::Action::Play) return line;
@@ -26,13 +50,19 @@ std::string UsageText(std::string_view program) {
   std::string text = "Usage: ";
   text += program;
   text +=
-      " [--windowed]\n"
+      " [--windowed] [--romaji=free|standard]\n"
       "A typing trainer: type the romaji of Japanese sentences.\n"
       "\n"
-      "  --windowed  start in a window instead of full screen\n"
-      "  --help      show this help and exit\n"
-      "  --version   show the version and exit\n"
+      "  --windowed         start in a window instead of full screen\n"
+      "  --romaji=free      take every romaji spelling a Japanese input method\n"
+      "                     takes (si or shi, tu or tsu, a single n for the n\n"
+      "                     sound ...); its results are ranked apart\n"
+      "  --romaji=standard  the game's own judgement (the default)\n"
+      "  --help             show this help and exit\n"
+      "  --version          show the version and exit\n"
       "\n"
+      "The line romaji=free in $XDG_CONFIG_HOME/tavrin/settings.ini\n"
+      "(~/.config/tavrin/settings.ini) chooses free romaji too; --romaji wins.\n"
       "While playing, Alt+Enter or F11 switches between full screen and a window.\n";
   return text;
 }

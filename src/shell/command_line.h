@@ -2,9 +2,12 @@
 // The programs' command line. Reading it needs neither a display nor a sound
 // device: --help, --version and a bad option are answered before either opens.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "state/game_state.h"
 
 namespace tavrin {
 
@@ -12,10 +15,15 @@ struct CommandLine {
   enum class Action { Play, Help, Version, Bad };
   Action action = Action::Play;
   bool windowed = false;   // --windowed: start in a window, not full screen
+  std::optional<RomajiMode> romaji;  // --romaji=free or --romaji=standard
   std::string badOption;   // the option that made it Bad
+  std::string complaint;   // what is wrong with it, for standard error
 };
 
 CommandLine ReadCommandLine(const std::vector<std::string_view>& arguments);
+
+// The mode a word names: "free" or "standard"; nothing for any other word.
+std::optional<RomajiMode> RomajiModeNamed(std::string_view word);
 
 // The text --help prints, for the program named `program`.
 std::string UsageText(std::string_view program);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "device/stderr_line.h"
 #include "shell/command_line.h"
 #include "shell/form1.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -66,17 +68,21 @@ int main(int argc, char** argv) {
                  stdout);
       return 0;
     case tavrin::CommandLine::Action::Bad:
-      tavrin::WriteStderrLine("unknown option '" + line.badOption + "'");
+      tavrin::WriteStderrLine(line.complaint);
       std::fputs(tavrin::UsageText(ProgramName(argv[0])).c_str(), stderr);
       return 2;
     case tavrin::CommandLine::Action::Play:
       break;
   }
+  const tavrin::Settings settings = tavrin::ChooseSettings(line.romaji);
+  for (const std::string& complaint : settings.complaints) tavrin::WriteStderrLine(complaint);
   try {
     auto device = tavrin::MakeSdlDevice({.startWindowed = line.windowed});
-    tavrin::Form1 form(*device, tavrin::Places{.programFolder = ProgramFolder(),
-                                               .installedData = TAVRIN_INSTALLED_DATA,
-                                               .playerFolder = PlayersFolder()});
+    tavrin::Form1 form(*device,
+                       tavrin::Places{.programFolder = ProgramFolder(),
+                                      .installedData = TAVRIN_INSTALLED_DATA,
+                                      .playerFolder = PlayersFolder()},
+                       settings.romaji);
     return form.Run();
   } catch (const std::exception& e) {
     tavrin::WriteStderrLine(e.what());

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -20,25 +22,38 @@ namespace {
 using Action = CommandLine::Action;
 
 TEST(ReadCommandLine, EachOptionAndWhatComesOfIt) {
+  constexpr auto kFree = RomajiMode::Free;
+  constexpr auto kStandard = RomajiMode::Standard;
   struct Case {
     std::vector<std::string_view> arguments;
     Action action;
     bool windowed;
+    std::optional<RomajiMode> romaji;
     std::string badOption;
+    std::string complaint;
   };
   const Case cases[] = {
-      {{}, Action::Play, false, ""},
-      {{"--windowed"}, Action::Play, true, ""},
-      {{"--help"}, Action::Help, false, ""},
-      {{"-h"}, Action::Help, false, ""},
-      {{"--version"}, Action::Version, false, ""},
-      {{"--windowed", "--version"}, Action::Version, true, ""},
-      {{"--help", "--bogus"}, Action::Help, false, ""},  // help answers first
-      {{"--bogus"}, Action::Bad, false, "--bogus"},
-      {{"--windowed", "extra"}, Action::Bad, true, "extra"},
-      {{"--Windowed"}, Action::Bad, false, "--Windowed"},
-      {{"--windowed=yes"}, Action::Bad, false, "--windowed=yes"},
-      {{""}, Action::Bad, false, ""},
+      {{}, Action::Play, false, std::nullopt, "", ""},
+      {{"--windowed"}, Action::Play, true, std::nullopt, "", ""},
+      {{"--help"}, Action::Help, false, std::nullopt, "", ""},
+      {{"-h"}, Action::Help, false, std::nullopt, "", ""},
+      {{"--version"}, Action::Version, false, std::nullopt, "", ""},
+      {{"--windowed", "--version"}, Action::Version, true, std::nullopt, "", ""},
+      {{"--help", "--bogus"}, Action::Help, false, std::nullopt, "", ""},  // help answers first
+      {{"--bogus"}, Action::Bad, false, std::nullopt, "--bogus", "unknown option '--bogus'"},
+      {{"--windowed", "extra"}, Action::Bad, true, std::nullopt, "extra", "unknown option 'extra'"},
+      {{"--Windowed"}, Action::Bad, false, std::nullopt, "--Windowed", "unknown option '--Windowed'"},
+      {{"--windowed=yes"}, Action::Bad, false, std::nullopt, "--windowed=yes", "unknown option '--windowed=yes'"},
+      {{""}, Action::Bad, false, std::nullopt, "", "unknown option ''"},
+      // The judgement: the last one given counts.
+      {{"--romaji=free"}, Action::Play, false, kFree, "", ""},
+      {{"--romaji=standard", "--windowed"}, Action::Play, true, kStandard, "", ""},
+      {{"--romaji=free", "--romaji=standard"}, Action::Play, false, kStandard, "", ""},
+      {{"--romaji=Free"}, Action::Bad, false, std::nullopt, "--romaji=Free",
+       "--romaji takes free or standard, not 'Free'"},
+      {{"--romaji="}, Action::Bad, false, std::nullopt, "--romaji=", "--romaji takes free or standard, not ''"},
+      {{"--romaji", "free"}, Action::Bad, false, std::nullopt, "--romaji",
+       "--romaji needs a mode: --romaji=free or --romaji=standard"},
   };
   for (const Case& c : cases) {
     const CommandLine line = ReadCommandLine(c.arguments);
@@ -46,7 +61,9 @@ TEST(ReadCommandLine, EachOptionAndWhatComesOfIt) {
     for (auto a : c.arguments) shown += std::string(a) + ' ';
     EXPECT_EQ(line.action, c.action) << shown;
     EXPECT_EQ(line.windowed, c.windowed) << shown;
+    EXPECT_EQ(line.romaji, c.romaji) << shown;
     EXPECT_EQ(line.badOption, c.badOption) << shown;
+    EXPECT_EQ(line.complaint, c.complaint) << shown;
   }
 }
 
@@ -57,12 +74,13 @@ struct ProgramRun {
 
 // Runs a built program with no display to open and no sound device to use:
 // a program that tried either would fail instead of answering.
-ProgramRun RunWithoutDisplay(const std::string& program, const std::string& arguments) {
+ProgramRun RunWithoutDisplay(const std::string& program, const std::string& arguments,
+                             const std::string& environment = "") {
   test::TempProgramFolder scratch;
   const std::string out = scratch.Path() + "/out", err = scratch.Path() + "/err";
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa "
-                              "AUDIODEV=/nonexistent '" + program + "' " + arguments + " >'" + out + "' 2>'" +
-                              err + "'";
+                              "AUDIODEV=/nonexistent " + environment + " '" + program + "' " + arguments +
+                              " >'" + out + "' 2>'" + err + "'";
   ProgramRun run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -90,12 +108,29 @@ TEST(Programs, AnswerTheCommandLineWithoutADisplay) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, UsageText("tavrin"));
   EXPECT_NE(help.out.find("--windowed"), std::string::npos);
+  EXPECT_NE(help.out.find("--romaji=free"), std::string::npos);
   EXPECT_EQ(help.err, "");
 
   const ProgramRun bad = RunWithoutDisplay(TAVRIN_PROGRAM, "--fullscreen");
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "") << "the usage goes to standard error";
   EXPECT_EQ(bad.err, "tavrin: unknown option '--fullscreen'\n" + UsageText("tavrin"));
+
+  const ProgramRun badMode = RunWithoutDisplay(TAVRIN_PROGRAM, "--romaji=fast");
+  EXPECT_EQ(badMode.status, 2);
+  EXPECT_EQ(badMode.err, "tavrin: --romaji takes free or standard, not 'fast'\n" + UsageText("tavrin"));
+}
+
+// The settings file is read before the display opens, and what is wrong with
+// it is told first; without a display the start-up then fails as ever.
+TEST(Programs, TellABadSettingsFileBeforeTheDisplayOpens) {
+  test::TempProgramFolder config;
+  std::filesystem::create_directories(config.Path() + "/tavrin");
+  std::ofstream(config.Path() + "/tavrin/settings.ini") << "romaji = fre\n";
+  const ProgramRun run = RunWithoutDisplay(TAVRIN_PROGRAM, "", "XDG_CONFIG_HOME='" + config.Path() + "'");
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+            "tavrin: " + config.Path() + "/tavrin/settings.ini:1: romaji is free or standard, not 'fre'; "
+            "playing standard\n");
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// The player's settings file: where it is, what it may say, what is reported
+// about it, and how it meets the command line.
+
+#include "shell/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/game_harness.h"
+
+namespace tavrin {
+namespace {
+
+TEST(SettingsText, WhatAFileMaySayAndWhatIsReported) {
+  struct Case {
+    const char* text;
+    RomajiMode romaji;
+    std::vector<std::string> complaints;
+  };
+  const Case cases[] = {
+      {"", RomajiMode::Standard, {}},
+      {"romaji=free\n", RomajiMode::Free, {}},
+      {"romaji=standard", RomajiMode::Standard, {}},
+      // As people write ini files: spaces, case, CR LF, a byte order mark,
+      // comments and a section header.
+      {"\xEF\xBB\xBF# mine\r\n; also a comment\r\n[tavrin]\r\n  Romaji = Free  \r\n", RomajiMode::Free, {}},
+      {"\tromaji\t=\tfree\t\n\n", RomajiMode::Free, {}},
+      // The last word counts.
+      {"romaji=free\nromaji=standard\n", RomajiMode::Standard, {}},
+      // A bad value is the default, whatever came before.
+      {"romaji=free\nromaji=fre\n", RomajiMode::Standard,
+       {"settings.ini:2: romaji is free or standard, not 'fre'; playing standard"}},
+      {"romaji =\n", RomajiMode::Standard, {"settings.ini:1: romaji is free or standard, not ''; playing standard"}},
+      {"romaji=free # and more\n", RomajiMode::Standard,
+       {"settings.ini:1: romaji is free or standard, not 'free # and more'; playing standard"}},
+      // Other lines are reported and leave the rest alone.
+      {"volume=3\nromaji=free\nfree\n", RomajiMode::Free,
+       {"settings.ini:1: unknown setting 'volume', ignored", "settings.ini:3: not a setting (key = value), ignored"}},
+  };
+  for (const Case& c : cases) {
+    const Settings s = ReadSettingsText(c.text, "settings.ini");
+    EXPECT_EQ(s.romaji, c.romaji) << c.text;
+    EXPECT_EQ(s.complaints, c.complaints) << c.text;
+  }
+}
+
+class SettingsOnDisk : public ::testing::Test {
+ protected:
+  test::TempProgramFolder home;  // its own folder stands for XDG_CONFIG_HOME
+  std::string Config() const { return home.Path() + "/config"; }
+  std::string File() const { return Config() + "/tavrin/settings.ini"; }
+  void Write(const std::string& text) const {
+    std::filesystem::create_directories(Config() + "/tavrin");
+    std::ofstream(File(), std::ios::binary) << text;
+  }
+  // The mode chosen, and what is to be told on standard error.
+  std::pair<RomajiMode, std::string> Choose(std::optional<RomajiMode> fromCommandLine) const {
+    const std::string config = Config();
+    const Settings s = ChooseSettings(fromCommandLine, [&config](const char* name) -> const char* {
+      return std::string_view(name) == "XDG_CONFIG_HOME" ? config.c_str() : "/nonexistent";
+    });
+    std::string told;
+    for (const std::string& complaint : s.complaints) told += complaint + "\n";
+    return {s.romaji, told};
+  }
+};
+
+TEST_F(SettingsOnDisk, NoFileIsTheDefaultSilently) {
+  EXPECT_EQ(Choose(std::nullopt), std::make_pair(RomajiMode::Standard, std::string()));
+  EXPECT_EQ(Choose(RomajiMode::Free), std::make_pair(RomajiMode::Free, std::string()));
+}
+
+TEST_F(SettingsOnDisk, TheFileChoosesAndTheCommandLineWins) {
+  Write("romaji=free\n");
+  EXPECT_EQ(Choose(std::nullopt), std::make_pair(RomajiMode::Free, std::string()));
+  EXPECT_EQ(Choose(RomajiMode::Standard), std::make_pair(RomajiMode::Standard, std::string()));
+  // The file is not read at all then, so its faults are not reported.
+  Write("romaji=fre\n");
+  EXPECT_EQ(Choose(RomajiMode::Free), std::make_pair(RomajiMode::Free, std::string()));
+  EXPECT_EQ(Choose(std::nullopt),
+            std::make_pair(RomajiMode::Standard,
+                           File() + ":1: romaji is free or standard, not 'fre'; playing standard\n"));
+}
+
+TEST_F(SettingsOnDisk, AFileThatCannotBeReadIsReportedAndTheDefaultsUsed) {
+  std::filesystem::create_directories(File());  // a folder in its place
+  const auto [mode, err] = Choose(std::nullopt);
+  EXPECT_EQ(mode, RomajiMode::Standard);
+  EXPECT_EQ(err, File() + ": not a regular file; playing with the default settings\n");
+}
+
+}  // namespace
+}  // namespace tavrin
