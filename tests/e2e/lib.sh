@@ -81,6 +81,8 @@ e2e_init() {
   [[ -x "${TAVRIN_E2E_CLOSE:-}" ]] || e2e_fail "TAVRIN_E2E_CLOSE is not an executable"
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/tavrin-e2e-XXXXXX")
   trap e2e_cleanup EXIT
+  # The player's settings of this machine are not the scenario's.
+  export XDG_CONFIG_HOME="$E2E_TMP/config"
 }
 
 e2e_cleanup() {
