@@ -65,7 +65,7 @@ for tool in apt-get apt-cache; do
   printf '#!/bin/bash\necho "%s $*" >>"$FAKE/calls"\n' "$tool" >"$bin/$tool"
 done
 printf '#!/bin/bash\necho "sudo $*" >>"$FAKE/calls"\n[[ $1 == apt-get ]] && exec "$@"\n' >"$bin/sudo.off"
-chmod 755 "$bin"/*
+chmod 755 "$bin/dpkg-query" "$bin/apt-get" "$bin/apt-cache" "$bin/sudo.off"
 
 every_package=$(sed -n '/^PLAY=(/,/^)/p; /^TEST=(/,/^)/p' "$tmp/install-deps.sh" | sed 's/#.*//' |
   grep -v '=(\|^)' | tr ' ' '\n' | grep -v '^$')
