@@ -42,7 +42,8 @@ constexpr const char* kHelp =
     "  romaji READING...      Prints the romaji line of each kana reading.\n"
     "\n"
     "Exit status 2 for a usage error or a file that cannot be read or written.\n"
-    "See docs/banks.md for the source format and the limits of a bank.\n";
+    "The source format and the limits of a bank: man tavrin-bank, and banks.md\n"
+    "(docs/ in the source, share/doc/tavrin/ where the game is installed).\n";
 
 void Print(std::ostream& to, const std::string& file, const Finding& f) {
   to << file << ":" << f.line << ": " << (f.severity == Severity::Warning ? "warning: " : "")
