@@ -7,6 +7,7 @@
 #include "bank/romaji.h"
 #include "bank/text.h"
 #include "play/judgement.h"
+#include "play/romaji_reading.h"
 #include "support/game_harness.h"
 
 namespace tavrin::bank {
@@ -45,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, RomajiTable, ::testing::Values(
     Case{"まみむめも", "mamimumemo"},
     Case{"やゆよ", "yayuyo"},
     Case{"らりるれろ", "rarirurero"},
-    Case{"わゐゑを", "wawiwewo"},
+    Case{"わゐゑを", "wawyiwyewo"},  // wi and we would read as うぃ and うぇ
     Case{"ゔ", "vu"}));
 
 INSTANTIATE_TEST_SUITE_P(Contracted, RomajiTable, ::testing::Values(
@@ -62,13 +63,14 @@ INSTANTIATE_TEST_SUITE_P(Contracted, RomajiTable, ::testing::Values(
     Case{"みゃみゅみょ", "myamyumyo"},
     Case{"りゃりゅりょ", "ryaryuryo"},
     Case{"ふぁふぃふぇふぉふゅ", "fafifefofyu"},
-    Case{"ふゃふょふぅ", "fyafyofwu"},
+    Case{"ふゃふょ", "fyafyo"},
+    Case{"ふぅ", "huxu"},  // no spelling makes it whole: ふ, then ぅ
     Case{"ゔぁゔぃゔぇゔぉゔゅ", "vavivevovyu"},
     Case{"てぃてゅてゃてょてぇ", "thithuthathothe"},
     Case{"でぃでゅでゃでょでぇ", "dhidhudhadhodhe"},
     Case{"とぅどぅとぁどぉ", "twudwutwadwo"},
     Case{"うぃうぇうぁうぉ", "wiwewhawho"},
-    Case{"くぁくぃくぇくぉくぅ", "kwaqiqeqoqwu"},
+    Case{"くぁくぃくぇくぉくぅ", "kwaqiqeqokwu"},
     Case{"ぐぁぐぃぐぇぐぉ", "gwagwigwegwo"},
     Case{"すぃすぁ", "swiswa"},
     Case{"つぁつぃつぇつぉ", "tsatsitsetso"},
@@ -84,7 +86,6 @@ INSTANTIATE_TEST_SUITE_P(Katakana, RomajiTable, ::testing::Values(
     Case{"ヴァイオリン", "vaiorinn"},
     Case{"ヴ", "vu"},
     Case{"ヵヶ", "xkaxke"},
-    Case{"ヷヸヹヺ", "vavivevo"},
     Case{"ティーカップ", "thi-kappu"},
     Case{"ディズニー", "dhizuni-"},
     Case{"ウォッカ", "whokka"},
@@ -133,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(SmallTsu, RomajiTable, ::testing::Values(
     Case{"かっわ", "kawwa"},
     Case{"っゔ", "vvu"},
     Case{"っっか", "kkka"},
+    Case{"っっわ", "xtuwwa"},  // www reads as a w and a っ
     Case{"っな", "xtuna"},
     Case{"っあ", "xtua"},
     Case{"っん", "xtunn"},
@@ -189,6 +191,44 @@ TEST(RomajiLines, AreLowerCasePrintableAsciiForEveryKanaPair) {
       }
     }
   }
+}
+
+// What free romaji reads back from a line, in the reading's own form (small
+// ka and ke read back in katakana, as the input method makes them); empty
+// when it cannot read the line.
+std::u32string ReadBack(const std::string& line) {
+  const RomajiReading reading = ReadRomajiLine(std::u32string(line.begin(), line.end()));
+  if (!reading.ok()) return U"";
+  std::u32string kana = KanaOf(reading.units);
+  for (char32_t& c : kana) {
+    if (c == U'ヵ') c = U'ゕ';
+    if (c == U'ヶ') c = U'ゖ';
+  }
+  return kana;
+}
+
+// Every kana the generator writes reads back as itself in free romaji: alone,
+// before every kana, and after っ and ん (whose keys depend on what follows).
+TEST(RomajiLines, ReadBackAsTheirKanaInFreeRomaji) {
+  std::vector<std::u32string> readings;
+  for (char32_t a = U'ぁ'; a <= U'ゖ'; ++a) {
+    readings.push_back({a});
+    for (char32_t b = U'ぁ'; b <= U'ゖ'; ++b) {
+      readings.push_back({a, b});
+      readings.push_back({U'っ', a, b});
+      readings.push_back({U'ん', a, b});
+    }
+  }
+  int wrong = 0;
+  for (const std::u32string& reading : readings) {
+    const RomajiResult r = ReadingToRomaji(reading);
+    ASSERT_TRUE(r.ok()) << EncodeUtf8(reading) << ": " << r.error;
+    if (ReadBack(r.romaji) != reading && ++wrong <= 20) {
+      ADD_FAILURE() << EncodeUtf8(reading) << " is written " << r.romaji << ", which reads back as "
+                    << EncodeUtf8(ReadBack(r.romaji));
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 // Types keys against a romaji line with the game's own judgement; true when
@@ -256,7 +296,11 @@ INSTANTIATE_TEST_SUITE_P(Readings, RomajiRefuses, ::testing::Values(
     Refused{"か\tな", "control character U+0009"},
     Refused{"ﾞか", "'ﾞ' (U+FF9E) does not follow a kana"},
     Refused{"あ\u3099", "U+3099"},
-    Refused{"カﾟ", "does not follow a kana that takes it"}));
+    Refused{"カﾟ", "does not follow a kana that takes it"},
+    // No input method types ワ゛ and its row.
+    Refused{"ヷ", "'ヷ' (U+30F7) has no romaji an input method types; write ヴァ"},
+    Refused{"ヺ", "write ヴォ"},
+    Refused{"ﾜﾞ", "write ヴァ"}));
 
 }  // namespace
 }  // namespace tavrin::bank

@@ -9,9 +9,10 @@
 namespace tavrin::bank {
 namespace {
 
-// One kana or kana pair (in hiragana, ヷ ヸ ヹ ヺ in katakana as they have no
-// hiragana) and its keys. っ and ん are not here: their keys depend on what
-// follows.
+// One kana or kana pair (in hiragana) and its keys, spelt so that an input
+// method reads the keys back as that kana: free romaji reads the line so. ヷ
+// ヸ ヹ ヺ have no such keys and are not here. っ and ん are not here either:
+// their keys depend on what follows.
 const std::map<std::u32string, std::string>& KanaTable() {
   static const std::map<std::u32string, std::string> table = [] {
     std::map<std::u32string, std::string> t;
@@ -34,8 +35,8 @@ const std::map<std::u32string, std::string>& KanaTable() {
         {U"ま", "ma"},   {U"み", "mi"},  {U"む", "mu"},  {U"め", "me"},  {U"も", "mo"},
         {U"や", "ya"},   {U"ゆ", "yu"},  {U"よ", "yo"},
         {U"ら", "ra"},   {U"り", "ri"},  {U"る", "ru"},  {U"れ", "re"},  {U"ろ", "ro"},
-        {U"わ", "wa"},   {U"ゐ", "wi"},  {U"ゑ", "we"},  {U"を", "wo"},
-        {U"ゔ", "vu"},   {U"ヷ", "va"},  {U"ヸ", "vi"},  {U"ヹ", "ve"},  {U"ヺ", "vo"},
+        {U"わ", "wa"},   {U"ゐ", "wyi"}, {U"ゑ", "wye"}, {U"を", "wo"},
+        {U"ゔ", "vu"},
         // Small kana standing alone.
         {U"ぁ", "xa"},   {U"ぃ", "xi"},  {U"ぅ", "xu"},  {U"ぇ", "xe"},  {U"ぉ", "xo"},
         {U"ゃ", "xya"},  {U"ゅ", "xyu"}, {U"ょ", "xyo"}, {U"ゎ", "xwa"},
@@ -61,14 +62,14 @@ const std::map<std::u32string, std::string>& KanaTable() {
         {U"ちゃ", "cha"}, {U"ちゅ", "chu"}, {U"ちょ", "cho"}, {U"ちぇ", "che"}, {U"ちぃ", "cyi"},
         {U"ゔぁ", "va"},  {U"ゔぃ", "vi"},  {U"ゔぇ", "ve"},  {U"ゔぉ", "vo"},
         {U"ゔゃ", "vya"}, {U"ゔゅ", "vyu"}, {U"ゔょ", "vyo"},
-        {U"ふぁ", "fa"},  {U"ふぃ", "fi"},  {U"ふぅ", "fwu"}, {U"ふぇ", "fe"},  {U"ふぉ", "fo"},
+        {U"ふぁ", "fa"},  {U"ふぃ", "fi"},  {U"ふぇ", "fe"},  {U"ふぉ", "fo"},
         {U"ふゃ", "fya"}, {U"ふゅ", "fyu"}, {U"ふょ", "fyo"},
         {U"てぃ", "thi"}, {U"てぇ", "the"}, {U"てゃ", "tha"}, {U"てゅ", "thu"}, {U"てょ", "tho"},
         {U"でぃ", "dhi"}, {U"でぇ", "dhe"}, {U"でゃ", "dha"}, {U"でゅ", "dhu"}, {U"でょ", "dho"},
         {U"とぁ", "twa"}, {U"とぃ", "twi"}, {U"とぅ", "twu"}, {U"とぇ", "twe"}, {U"とぉ", "two"},
         {U"どぁ", "dwa"}, {U"どぃ", "dwi"}, {U"どぅ", "dwu"}, {U"どぇ", "dwe"}, {U"どぉ", "dwo"},
         {U"うぁ", "wha"}, {U"うぃ", "wi"},  {U"うぇ", "we"},  {U"うぉ", "who"},
-        {U"くぁ", "kwa"}, {U"くぃ", "qi"},  {U"くぅ", "qwu"}, {U"くぇ", "qe"},  {U"くぉ", "qo"},
+        {U"くぁ", "kwa"}, {U"くぃ", "qi"},  {U"くぅ", "kwu"}, {U"くぇ", "qe"},  {U"くぉ", "qo"},
         {U"ぐぁ", "gwa"}, {U"ぐぃ", "gwi"}, {U"ぐぅ", "gwu"}, {U"ぐぇ", "gwe"}, {U"ぐぉ", "gwo"},
         {U"すぁ", "swa"}, {U"すぃ", "swi"}, {U"すぅ", "swu"}, {U"すぇ", "swe"}, {U"すぉ", "swo"},
         {U"つぁ", "tsa"}, {U"つぃ", "tsi"}, {U"つぇ", "tse"}, {U"つぉ", "tso"},
@@ -211,6 +212,12 @@ RomajiResult ReadingToRomaji(std::u32string_view reading) {
       auto single = table.find(std::u32string(1, c));
       if (single == table.end()) {
         result.error = NameChar((*units)[i].original) + " has no romaji";
+        // ワ゛ and its row: no input method types them.
+        if (c >= U'ヷ' && c <= U'ヺ') {
+          result.error += " an input method types; write ";
+          result.error += EncodeUtf8(std::u32string{U'ヴ', U"ァィェォ"[c - U'ヷ']});
+          result.error += " for its sound";
+        }
         return result;
       }
       tokens.push_back({Kind::Keys, single->second});
@@ -233,12 +240,16 @@ RomajiResult ReadingToRomaji(std::u32string_view reading) {
 
   // っ and ん take their keys from what follows, so settle them from the end.
   std::string following;
+  bool beforeSmallTsu = false;
   for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
     if (it->kind == Kind::SmallTsu) {
       // Doubling the next consonant; before a vowel, n, x, a sign or the end
-      // of the reading a doubled letter would not make っ.
-      it->keys = (!following.empty() && IsDoublable(following[0])) ? std::string(1, following[0])
-                                                                     : "xtu";
+      // of the reading a doubled letter would not make っ. Nor would a w
+      // before a っ that is a doubled w: an input method reads www as a w
+      // and a っ.
+      const bool doubles = !following.empty() && IsDoublable(following[0]) &&
+                           !(following[0] == 'w' && beforeSmallTsu);
+      it->keys = doubles ? std::string(1, following[0]) : "xtu";
     } else if (it->kind == Kind::N) {
       // A single n makes ん only before a consonant other than n and y.
       bool single = !following.empty() && following[0] != 'n' && following[0] != 'y' &&
@@ -246,6 +257,7 @@ RomajiResult ReadingToRomaji(std::u32string_view reading) {
       it->keys = single ? "n" : "nn";
     }
     following = it->keys;
+    beforeSmallTsu = it->kind == Kind::SmallTsu;
   }
   for (const Token& t : tokens) result.romaji += t.keys;
   return result;
