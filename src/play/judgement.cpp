@@ -100,7 +100,7 @@ void Miss(GameState& g) {
 void JudgeFreeKeystroke(GameState& g, char32_t code) {
   RomajiMatcher& m = *g.FreeMatcher;
   g.TypedChar.assign(1, code);
-  g.ExpectedChar.assign(m.Rest().substr(0, 1));
+  g.ExpectedChar.assign(m.Rest(), 0, 1);
   if (m.Type(code)) {
     Hit(g);
   } else {
