@@ -43,7 +43,6 @@ class NullDevice final : public Device {
   void SetRepeats(Tune, int) override {}
   TunePlaying PlayTune(Tune) override { return kNoHandle; }
   void StopTune(Tune, TunePlaying) override {}
-  void InvalidateMusic(int) override {}
   void SetMasterVolume(int) override {}
   void CloseMusic() override {}
   void ShowWindow() override {}

@@ -70,7 +70,6 @@ class ScriptedDevice final : public Device {
     return p;
   }
   void StopTune(Tune tune, TunePlaying playing) override { inner_.StopTune(tune, playing); }
-  void InvalidateMusic(int argument) override { inner_.InvalidateMusic(argument); }
   void SetMasterVolume(int v) override { inner_.SetMasterVolume(v); }
   void CloseMusic() override { inner_.CloseMusic(); }
 

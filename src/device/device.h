@@ -99,9 +99,6 @@ class Device {
   // Stops the playing of a tune at once. Either handle may be none; stopping
   // what is not playing does nothing.
   virtual void StopTune(Tune tune, TunePlaying playing) = 0;
-  // The performance's housekeeping request with the given argument (0 after
-  // every stop that precedes a switch of tunes). No audible effect.
-  virtual void InvalidateMusic(int argument) = 0;
   // Master volume in hundredths of a decibel: 968 is 2 dB louder than 768.
   virtual void SetMasterVolume(int hundredthsOfDb) = 0;
   // Ends music (shut-down): no tune plays afterwards.

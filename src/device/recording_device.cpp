@@ -10,7 +10,7 @@ namespace tavrin {
 const char* OpName(Op op) {
   static constexpr const char* kNames[] = {
       "Randomize", "ShowWarning", "ReportError", "SetNameInput",
-      "CreateMusicPerformance", "LoadTune", "SetRepeats", "PlayTune", "StopTune", "InvalidateMusic",
+      "CreateMusicPerformance", "LoadTune", "SetRepeats", "PlayTune", "StopTune",
       "SetMasterVolume", "CloseMusic",
       "ShowWindow", "SwitchDisplayMode", "OpenSoundDevice", "LoadEffect", "RestartEffect",
       "CreateSurfaces", "RestoreDisplayMode", "Release",
@@ -53,10 +53,7 @@ std::string Describe(const Call& call) {
     default:
       s << OpName(call.op);
       if (!call.detail.empty()) s << ' ' << call.detail;
-      if (call.op == Op::SetRepeats || call.op == Op::SetMasterVolume ||
-          call.op == Op::InvalidateMusic) {
-        s << ' ' << call.value;
-      }
+      if (call.op == Op::SetRepeats || call.op == Op::SetMasterVolume) s << ' ' << call.value;
       break;
   }
   return s.str();
@@ -166,7 +163,6 @@ void RecordingDevice::StopTune(Tune tune, TunePlaying playing) {
   if (tune == playingTune_) playingTune_ = kNoHandle;
 }
 
-void RecordingDevice::InvalidateMusic(int argument) { Record(Op::InvalidateMusic).value = argument; }
 
 void RecordingDevice::SetMasterVolume(int hundredthsOfDb) {
   Record(Op::SetMasterVolume).value = hundredthsOfDb;
@@ -295,7 +291,7 @@ std::vector<std::string> RecordingDevice::SoundTrail() const {
   for (const Call& c : log_) {
     switch (c.op) {
       case Op::LoadTune: case Op::SetRepeats: case Op::PlayTune: case Op::StopTune:
-      case Op::InvalidateMusic: case Op::SetMasterVolume: case Op::CloseMusic:
+      case Op::SetMasterVolume: case Op::CloseMusic:
       case Op::RestartEffect:
         out.push_back(Describe(c));
         break;

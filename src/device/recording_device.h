@@ -21,7 +21,7 @@ enum class Op : std::uint8_t {
   // platform
   Randomize, ShowWarning, ReportError, SetNameInput,
   // music
-  CreateMusicPerformance, LoadTune, SetRepeats, PlayTune, StopTune, InvalidateMusic,
+  CreateMusicPerformance, LoadTune, SetRepeats, PlayTune, StopTune,
   SetMasterVolume, CloseMusic,
   // window, display, effects
   ShowWindow, SwitchDisplayMode, OpenSoundDevice, LoadEffect, RestartEffect, CreateSurfaces,
@@ -37,7 +37,7 @@ struct Call {
   Op op{};
   int frame = 0;          // flips done before this call
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // positions; DrawCircle: x2 is the radius
-  int value = 0;          // font size, repeat count, volume, handle or argument
+  int value = 0;          // font size, repeat count, volume or handle
   int handle = 0;         // tune or effect handle the call is about
   Rgb fore{}, fill{};     // drawing state at the call
   int size = 0;           // font size at the call
@@ -122,7 +122,6 @@ class RecordingDevice final : public Device {
   void SetRepeats(Tune tune, int repeats) override;
   TunePlaying PlayTune(Tune tune) override;
   void StopTune(Tune tune, TunePlaying playing) override;
-  void InvalidateMusic(int argument) override;
   void SetMasterVolume(int hundredthsOfDb) override;
   void CloseMusic() override;
 

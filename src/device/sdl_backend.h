@@ -188,7 +188,6 @@ class SdlDevice final : public Device {
   void SetRepeats(Tune tune, int repeats) override;
   TunePlaying PlayTune(Tune tune) override;
   void StopTune(Tune tune, TunePlaying playing) override;
-  void InvalidateMusic(int argument) override;
   void SetMasterVolume(int hundredthsOfDb) override;
   void CloseMusic() override;
 

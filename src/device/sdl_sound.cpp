@@ -152,8 +152,6 @@ void SdlDevice::StopTune(Tune tune, TunePlaying playing) {
   playing_ = kNoHandle;
 }
 
-void SdlDevice::InvalidateMusic(int) {}
-
 void SdlDevice::SetMasterVolume(int hundredthsOfDb) {
   if (!audioOpen_) throw DeviceFailure("master volume set without a music performance");
   Mix_VolumeMusic(MixerVolumeFor(hundredthsOfDb));

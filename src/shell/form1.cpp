@@ -87,7 +87,6 @@ void Form1::StartMusic() {
   device_.CreateMusicPerformance();
   g_.MusicPerformance = true;
   device_.StopTune(g_.CurrentTune, g_.TunePlayState);
-  device_.InvalidateMusic(0);
   // Loading every tune now makes a missing one fail here, at start-up.
   g_.CurrentTune = device_.LoadTune(g_.DataPath + kGameTuneFile);
   g_.CurrentTune = device_.LoadTune(g_.DataPath + kGameTune2File);

@@ -162,8 +162,6 @@ TEST_F(SdlSound, StoppingAnotherTuneLeavesThePlayingOneAlone) {
   EXPECT_TRUE(dev.MusicPlaying());
   dev.StopTune(kNoHandle, kNoHandle);
   EXPECT_TRUE(dev.MusicPlaying());
-  dev.InvalidateMusic(0);
-  EXPECT_TRUE(dev.MusicPlaying());
   dev.StopTune(b, second);
   EXPECT_FALSE(dev.MusicPlaying());
 }

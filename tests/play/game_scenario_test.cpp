@@ -41,6 +41,8 @@ class Scenario : public ::testing::Test {
     auto trail = h.dev.SoundTrail();
     return static_cast<int>(std::count(trail.begin() + static_cast<long>(from), trail.end(), what));
   }
+
+  int SwitchesToTheSecondTune() { return CountSince(0, "PlayTune BGM2.MID"); }
 };
 
 TEST_F(Scenario, TenQuestionGameWithMissesAlternativesAndPerfectLines) {
@@ -108,7 +110,7 @@ TEST_F(Scenario, TwentyQuestionGameSwitchesTuneAndStarfieldAtQuestionEleven) {
   auto trail = h.dev.SoundTrail();
   trail.erase(trail.begin(), trail.begin() + 7);  // the seven hit sounds of the line
   EXPECT_EQ(trail,
-            (std::vector<std::string>{"StopTune BGM.MID", "InvalidateMusic 0", "SetMasterVolume 968",
+            (std::vector<std::string>{"StopTune BGM.MID", "SetMasterVolume 968",
                                       "LoadTune BGM2.MID", "SetRepeats BGM2.MID 999",
                                       "PlayTune BGM2.MID", "RestartEffect ready.wav"}));
   for (int q = 11; q <= 20; ++q) AnswerWith("hujisan");
@@ -188,10 +190,10 @@ TEST_F(Scenario, EscapeDuringTypingPastQuestionElevenStopsTheStarfield) {
   // The next 20-question game switches tunes again at its question 11.
   d.ChooseMenu(2);
   d.EnterName("");
-  const auto switches = h.dev.CallsOf(Op::InvalidateMusic).size();
+  const auto switches = SwitchesToTheSecondTune();
   for (int q = 1; q <= 10; ++q) AnswerWith("hujisan");
   d.UntilState(Screen::ShowGenre);
-  EXPECT_EQ(h.dev.CallsOf(Op::InvalidateMusic).size(), switches + 1);
+  EXPECT_EQ(SwitchesToTheSecondTune(), switches + 1);
   EXPECT_EQ(d.g().WarpOn, kTrue);
 }
 

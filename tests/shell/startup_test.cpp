@@ -50,7 +50,6 @@ TEST(StartUp, RunsItsStepsInOrder) {
                                         "Randomize",
                                         "CreateMusicPerformance",
                                         "StopTune",
-                                        "InvalidateMusic 0",
                                         "LoadTune BGM.MID",
                                         "LoadTune BGM2.MID",
                                         "LoadTune title.mid",

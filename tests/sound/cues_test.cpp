@@ -58,7 +58,7 @@ TEST_F(Cues, TunesLoadSetRepeatsAndPlay) {
                 "LoadTune title.mid", "SetRepeats title.mid 0", "PlayTune title.mid",
                 "StopTune title.mid",
                 "LoadTune BGM.MID", "SetRepeats BGM.MID 999", "PlayTune BGM.MID",
-                "StopTune BGM.MID", "InvalidateMusic 0", "SetMasterVolume 968",
+                "StopTune BGM.MID", "SetMasterVolume 968",
                 "LoadTune BGM2.MID", "SetRepeats BGM2.MID 999", "PlayTune BGM2.MID",
                 "StopTune BGM2.MID", "StopTune BGM2.MID"}));
   auto stops = dev.CallsOf(Op::StopTune);
