@@ -22,7 +22,7 @@ esac
 # with, the font its text is drawn in and the soundfont of its tunes.
 PLAY=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfluidsynth-dev libx11-dev
   fonts-ipafont-gothic timgm6mb-soundfont
 )
 

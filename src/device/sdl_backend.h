@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "device/device.h"
 #include "device/painter.h"
 #include "device/sdl_device.h"
+#include "device/synthesiser.h"
 #include "device/window_scaler.h"
 
 namespace tavrin {
@@ -59,13 +61,24 @@ bool WindowManagerDoesFullScreen(SDL_Window* window);
 // screen shown as large as fits at 4:3 and centred.
 SDL_Rect ScreenBoxInWindow(int x1, int y1, int x2, int y2, int windowWidth, int windowHeight);
 
-// Mixer music volume (0..128) for a master volume in hundredths of a
-// decibel: 968 is full volume, each 20 dB below it a tenth of the amplitude.
+// Music volume (0..128, as SDL_mixer counts it) for a master volume in
+// hundredths of a decibel: 968 is full volume, each 20 dB below it a tenth of
+// the amplitude.
 int MixerVolumeFor(int hundredthsOfDb);
+// The synthesiser's gain at that volume: 1.2 at full volume, what SDL_mixer
+// gave FluidSynth, so the tunes sound as loud as they always did.
+float MusicGainFor(int hundredthsOfDb);
 
-// The loops argument of Mix_PlayMusic for a tune that plays repeats + 1
-// times. SDL_mixer 2.6 takes the number of plays (0 also plays once).
-int PlayCountFor(int repeats);
+// The soundfonts tried in turn at the music start-up: TimGM6mb, then the
+// system's General MIDI soundfont.
+std::vector<std::string> DefaultSoundFonts();
+// The synthesiser's settings, chosen for the game's three tunes
+// (docs/performance.md has the figures).
+SynthesiserSettings TuneSynthesiserSettings(int sampleRate);
+
+// The music hook SDL_mixer calls on its audio thread before it mixes the
+// effects in: the synthesiser's output, or silence.
+void SDLCALL MixMusic(void* synthesiser, Uint8* stream, int bytes);
 
 // Whether the screen goes to the window through SDL's GPU renderer rather
 // than the CPU's own scaling onto the window surface: when a render driver is
@@ -138,7 +151,8 @@ class GlyphCache {
 
 class SdlDevice final : public Device {
  public:
-  explicit SdlDevice(const SdlOptions& options = {});
+  // soundFonts: tried in turn at the music start-up (tests name others).
+  explicit SdlDevice(const SdlOptions& options = {}, std::vector<std::string> soundFonts = DefaultSoundFonts());
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
@@ -154,16 +168,12 @@ class SdlDevice final : public Device {
   int EffectChannel(EffectBuffer effect) const;
   Mix_Chunk* EffectSound(EffectBuffer effect) const;
   bool MusicPlaying() const;
-  int MusicVolume() const;
-  // The Mix_PlayMusic loop count the tune was last started with.
-  int LastPlayCount() const { return lastPlayCount_; }
-  // Tunes known by path, and how many of them the mixer has read.
+  // The music volume set last (0..128).
+  int MusicVolume() const { return musicVolume_; }
+  // Tunes known by path.
   std::size_t LoadedTunes() const { return tunes_.size(); }
-  std::size_t ReadTunes() const;
-  // The mixer's music of a tune; none until it is played, or once another is read.
-  const Mix_Music* TuneMusic(Tune tune) const {
-    return tune >= 1 && tune <= static_cast<int>(tunes_.size()) ? tunes_[tune - 1].music : nullptr;
-  }
+  // The synthesiser, from the music start-up until the music is closed.
+  Synthesiser* MusicSynthesiser() const { return synth_.get(); }
   SDL_Window* Window() const { return window_; }
   // The GPU renderer; none when the screen is scaled onto the window surface.
   SDL_Renderer* Renderer() const { return renderer_; }
@@ -214,13 +224,12 @@ class SdlDevice final : public Device {
  private:
   struct TuneEntry {
     std::string path;
-    Mix_Music* music = nullptr;  // read when played, let go when another is read
+    int number = 0;  // the synthesiser's
     int repeats = 0;
   };
 
   void OpenAudio();
   void CloseAudio();
-  void FreeTunes();
   void RequireBackBuffer(const char* operation) const;
   void ApplyDisplayGeometry();
   void ApplyKeySource();
@@ -269,12 +278,13 @@ class SdlDevice final : public Device {
   // Sound
   bool videoStarted_ = false;
   bool audioOpen_ = false;
-  bool mixerStarted_ = false;
+  std::vector<std::string> soundFonts_;
+  std::unique_ptr<Synthesiser> synth_;  // hooked into the mixer while it exists
   std::vector<TuneEntry> tunes_;  // index + 1 is the handle
   Tune playingTune_ = kNoHandle;
   TunePlaying playing_ = kNoHandle;
   int playings_ = 0;
-  int lastPlayCount_ = 0;
+  int musicVolume_ = MIX_MAX_VOLUME;
   std::vector<Mix_Chunk*> effects_;  // index + 1 is the handle, index the channel
 };
 

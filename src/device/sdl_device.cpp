@@ -133,7 +133,8 @@ SDL_Rect ScreenBoxInWindow(int x1, int y1, int x2, int y2, int windowWidth, int 
 
 std::unique_ptr<Device> MakeSdlDevice(const SdlOptions& options) { return std::make_unique<SdlDevice>(options); }
 
-SdlDevice::SdlDevice(const SdlOptions& options) : fullScreen_(!options.startWindowed) {
+SdlDevice::SdlDevice(const SdlOptions& options, std::vector<std::string> soundFonts)
+    : fullScreen_(!options.startWindowed), soundFonts_(std::move(soundFonts)) {
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) throw DeviceFailure(SdlError("cannot start SDL"));
   framePeriod_ = SDL_GetPerformanceFrequency() / kFramesPerSecond;
   StartGameFontLookup();
@@ -371,10 +372,6 @@ void SdlDevice::RestoreDisplayMode() {
 
 void SdlDevice::Release() {
   CloseAudio();
-  if (mixerStarted_) {
-    Mix_Quit();
-    mixerStarted_ = false;
-  }
   glyphs_.Clear();
   if (TTF_WasInit()) TTF_Quit();
   if (screenTexture_) SDL_DestroyTexture(screenTexture_);

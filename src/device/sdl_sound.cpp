@@ -1,37 +1,34 @@
-// Tunes and effects through SDL2_mixer: MIDI tunes through FluidSynth with the
-// TimGM6mb soundfont, WAV effects each on a fixed channel of its own.
+// Tunes and effects. Tunes: our own synthesiser (FluidSynth), made at the
+// music start-up, its output mixed in through SDL_mixer's music hook. Effects:
+// WAV files as SDL_mixer chunks, each on a fixed channel of its own.
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
+#include "device/midi_tune.h"
 #include "device/sdl_backend.h"
 
 namespace tavrin {
 
 namespace {
 
-constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr int kMixRate = 44100;
-constexpr int kMixChannels = 2;
+constexpr int kMixChannels = 2;  // the music hook writes 16-bit stereo
 constexpr int kMixChunk = 1024;
 constexpr int kEffectChannels = 8;  // five effects, each on its own channel
 constexpr int kLoudest = 968;       // the game's loudest master volume
+constexpr float kFullGain = 1.2f;   // what SDL_mixer gave FluidSynth at full volume
 
-// A missing, unreadable or non-MIDI tune file fails here; what reading the
-// tune through FluidSynth could still find wrong is left to its first playing.
-void CheckTuneFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw DeviceFailure("cannot load tune " + path + ": " + std::strerror(errno));
-  char header[14] = {};
-  const std::size_t got = std::fread(header, 1, sizeof header, file);
-  std::fclose(file);
-  // "MThd", a header of 6 bytes, then format, track count and division.
-  if (got < sizeof header || std::memcmp(header, "MThd\0\0\0\x06", 8) != 0) {
-    throw DeviceFailure("cannot load tune " + path + ": not a standard MIDI file");
-  }
+std::string ReadTuneFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DeviceFailure("cannot load tune " + path + ": " + std::strerror(errno));
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw DeviceFailure("cannot load tune " + path + ": read error");
+  return bytes;
 }
 
 }  // namespace
@@ -42,11 +39,29 @@ int MixerVolumeFor(int hundredthsOfDb) {
   return static_cast<int>(std::clamp(volume, 0L, static_cast<long>(MIX_MAX_VOLUME)));
 }
 
-int PlayCountFor(int repeats) { return std::max(repeats, 0) + 1; }
+float MusicGainFor(int hundredthsOfDb) {
+  return kFullGain * static_cast<float>(MixerVolumeFor(hundredthsOfDb)) / MIX_MAX_VOLUME;
+}
+
+std::vector<std::string> DefaultSoundFonts() {
+  return {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"};
+}
+
+SynthesiserSettings TuneSynthesiserSettings(int sampleRate) {
+  SynthesiserSettings settings;
+  settings.sampleRate = sampleRate;
+  return settings;
+}
+
+void SDLCALL MixMusic(void* synthesiser, Uint8* stream, int bytes) {
+  static_cast<Synthesiser*>(synthesiser)->Render(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+}
 
 void SdlDevice::OpenAudio() {
   if (audioOpen_) return;
-  if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannels, kMixChunk) != 0) {
+  // No change of rate, format or channels allowed: the synthesiser renders
+  // 16-bit stereo at the mixer's rate, and SDL converts for the device.
+  if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, kMixChunk, nullptr, 0) != 0) {
     throw DeviceFailure(std::string("cannot open the sound device: ") + Mix_GetError());
   }
   audioOpen_ = true;
@@ -54,20 +69,10 @@ void SdlDevice::OpenAudio() {
   Mix_AllocateChannels(kEffectChannels);
 }
 
-void SdlDevice::FreeTunes() {
-  Mix_HaltMusic();
-  for (TuneEntry& tune : tunes_) {
-    if (tune.music) Mix_FreeMusic(tune.music);
-  }
-  tunes_.clear();
-  playingTune_ = kNoHandle;
-  playing_ = kNoHandle;
-}
-
 void SdlDevice::CloseAudio() {
   if (!audioOpen_) return;
   Mix_HaltChannel(-1);
-  FreeTunes();
+  CloseMusic();
   for (Mix_Chunk* chunk : effects_) Mix_FreeChunk(chunk);
   effects_.clear();
   Mix_CloseAudio();
@@ -75,35 +80,29 @@ void SdlDevice::CloseAudio() {
 }
 
 void SdlDevice::CreateMusicPerformance() {
-  if (!mixerStarted_) {
-    if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) {
-      throw DeviceFailure(std::string("no MIDI player in SDL_mixer: ") + Mix_GetError());
-    }
-    mixerStarted_ = true;
-  }
+  if (synth_) return;
   OpenAudio();
-  // Set after opening: closing the audio forgets the soundfont setting.
-  if (!Mix_SetSoundFonts(kSoundFont)) {
-    throw DeviceFailure(std::string("cannot set the soundfont ") + kSoundFont + ": " + Mix_GetError());
-  }
+  synth_ = std::make_unique<Synthesiser>(soundFonts_, TuneSynthesiserSettings(kMixRate));
+  synth_->SetGain(MusicGainFor(kLoudest));
+  musicVolume_ = MIX_MAX_VOLUME;
+  // Taking the mixer's lock, so the audio thread sees the synthesiser whole.
+  Mix_HookMusic(MixMusic, synth_.get());
 }
 
 Tune SdlDevice::LoadTune(const std::string& path) {
   for (std::size_t i = 0; i < tunes_.size(); ++i) {
     if (tunes_[i].path == path) return static_cast<Tune>(i + 1);
   }
-  if (!audioOpen_) throw DeviceFailure("cannot load tune " + path + ": no music performance");
-  CheckTuneFile(path);
-  // Reading a tune loads the whole soundfont into a synthesizer of its own
-  // (about 20 ms), so it waits until the tune is first played: start-up
-  // checks three tunes and plays one.
-  tunes_.push_back(TuneEntry{path, nullptr, 0});
+  if (!synth_) throw DeviceFailure("cannot load tune " + path + ": no music performance");
+  const std::string bytes = ReadTuneFile(path);
+  MidiTune tune;
+  try {
+    tune = ReadMidiTune(bytes, synth_->SampleRate());
+  } catch (const DeviceFailure& e) {
+    throw DeviceFailure("cannot load tune " + path + ": " + e.what());
+  }
+  tunes_.push_back(TuneEntry{path, synth_->AddTune(std::move(tune)), 0});
   return static_cast<Tune>(tunes_.size());
-}
-
-std::size_t SdlDevice::ReadTunes() const {
-  return static_cast<std::size_t>(std::count_if(
-      tunes_.begin(), tunes_.end(), [](const TuneEntry& t) { return t.music != nullptr; }));
 }
 
 void SdlDevice::SetRepeats(Tune tune, int repeats) {
@@ -114,30 +113,11 @@ void SdlDevice::SetRepeats(Tune tune, int repeats) {
 }
 
 TunePlaying SdlDevice::PlayTune(Tune tune) {
-  if (tune < 1 || tune > static_cast<int>(tunes_.size())) {
+  if (!synth_ || tune < 1 || tune > static_cast<int>(tunes_.size())) {
     throw DeviceFailure("cannot play unknown tune " + std::to_string(tune));
   }
-  TuneEntry& entry = tunes_[tune - 1];
-  if (!entry.music) {
-    // Each tune read holds a synthesiser of its own with the soundfont's
-    // presets, over 8 MB, and only one tune plays at a time: the others are
-    // let go and read again when next played.
-    for (TuneEntry& other : tunes_) {
-      if (other.music) Mix_FreeMusic(other.music);
-      other.music = nullptr;
-    }
-    if (playingTune_ != kNoHandle) {
-      playingTune_ = kNoHandle;
-      playing_ = kNoHandle;
-    }
-    entry.music = Mix_LoadMUS(entry.path.c_str());
-    // The pointer decides: the error text may name timidity.cfg after success.
-    if (!entry.music) throw DeviceFailure("cannot load tune " + entry.path + ": " + Mix_GetError());
-  }
-  lastPlayCount_ = PlayCountFor(entry.repeats);
-  if (Mix_PlayMusic(entry.music, lastPlayCount_) != 0) {
-    throw DeviceFailure("cannot play tune " + entry.path + ": " + Mix_GetError());
-  }
+  const TuneEntry& entry = tunes_[tune - 1];
+  synth_->Play(entry.number, std::max(entry.repeats, 0) + 1);
   playingTune_ = tune;
   playing_ = ++playings_;
   return playing_;
@@ -146,19 +126,28 @@ TunePlaying SdlDevice::PlayTune(Tune tune) {
 void SdlDevice::StopTune(Tune tune, TunePlaying playing) {
   const bool isPlaying = (tune != kNoHandle && tune == playingTune_) ||
                          (playing != kNoHandle && playing == playing_);
-  if (!isPlaying || !audioOpen_) return;
-  Mix_HaltMusic();
+  if (!isPlaying || !synth_) return;
+  synth_->Stop();
   playingTune_ = kNoHandle;
   playing_ = kNoHandle;
 }
 
 void SdlDevice::SetMasterVolume(int hundredthsOfDb) {
-  if (!audioOpen_) throw DeviceFailure("master volume set without a music performance");
-  Mix_VolumeMusic(MixerVolumeFor(hundredthsOfDb));
+  if (!synth_) throw DeviceFailure("master volume set without a music performance");
+  musicVolume_ = MixerVolumeFor(hundredthsOfDb);
+  synth_->SetGain(MusicGainFor(hundredthsOfDb));
 }
 
 void SdlDevice::CloseMusic() {
-  if (audioOpen_) FreeTunes();
+  if (synth_) {
+    // Once the hook is off (under the mixer's lock), the audio thread no
+    // longer reaches the synthesiser.
+    if (audioOpen_) Mix_HookMusic(nullptr, nullptr);
+    synth_.reset();
+  }
+  tunes_.clear();
+  playingTune_ = kNoHandle;
+  playing_ = kNoHandle;
 }
 
 void SdlDevice::OpenSoundDevice() {
@@ -196,8 +185,6 @@ Mix_Chunk* SdlDevice::EffectSound(EffectBuffer effect) const {
   return channel < 0 ? nullptr : effects_[channel];
 }
 
-bool SdlDevice::MusicPlaying() const { return audioOpen_ && Mix_PlayingMusic() != 0; }
-
-int SdlDevice::MusicVolume() const { return Mix_VolumeMusic(-1); }
+bool SdlDevice::MusicPlaying() const { return synth_ && synth_->Playing(); }
 
 }  // namespace tavrin
