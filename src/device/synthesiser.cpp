@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -22,17 +23,20 @@ constexpr int kSustain = 64, kSostenuto = 66;
 // sounds after it (a note never released) is cut.
 constexpr double kLongestTailSeconds = 5.0;
 
-// The presets a tune's notes sound on: per channel its bank and program when
-// a note starts, with the drum kits on channel 10.
-std::set<std::pair<int, int>> PresetsPlayed(const MidiTune& tune) {
-  std::set<std::pair<int, int>> presets;
+}  // namespace
+
+std::set<PresetId> PresetsKeptFor(const MidiTune& tune) {
+  // Per channel its bank and program when a note starts; drums on channel 10.
+  std::set<PresetId> presets = {{0, 0}, {kDrumBank, 0}};
   int bank[16] = {}, program[16] = {};
   bank[kDrumChannel] = kDrumBank;
   for (const MidiMessage& m : tune.messages) {
     const int channel = m.status & 0x0F;
     switch (m.status & 0xF0) {
       case 0x90:
-        if (m.data2 != 0) presets.insert({bank[channel], program[channel]});
+        if (m.data2 == 0) break;
+        presets.insert({bank[channel], program[channel]});
+        if (channel != kDrumChannel) presets.insert({0, program[channel]});
         break;
       case 0xB0:
         // Bank select (its high byte, as FluidSynth reads it); drums keep theirs.
@@ -48,6 +52,56 @@ std::set<std::pair<int, int>> PresetsPlayed(const MidiTune& tune) {
   return presets;
 }
 
+namespace {
+
+// FluidSynth reads soundfont subsets through these, named "&" and the
+// subset's address, as its documentation shows for soundfonts in memory.
+struct SubsetReader {
+  const SoundFontSubset* subset;
+  std::FILE* original;
+  std::uint64_t at;
+};
+
+void* OpenSubset(const char* name) {
+  void* address = nullptr;
+  if (name[0] != '&' || std::sscanf(name, "&%p", &address) != 1) return nullptr;
+  const auto* subset = static_cast<const SoundFontSubset*>(address);
+  std::FILE* original = std::fopen(subset->Path().c_str(), "rb");
+  if (!original) return nullptr;
+  return new SubsetReader{subset, original, 0};
+}
+
+int ReadSubset(void* buffer, fluid_long_long_t count, void* handle) {
+  auto* reader = static_cast<SubsetReader*>(handle);
+  if (count < 0) return FLUID_FAILED;
+  const auto n = static_cast<std::uint64_t>(count);
+  if (!reader->subset->Read(reader->original, reader->at, static_cast<char*>(buffer), n)) return FLUID_FAILED;
+  reader->at += n;
+  return FLUID_OK;
+}
+
+int SeekSubset(void* handle, fluid_long_long_t offset, int origin) {
+  auto* reader = static_cast<SubsetReader*>(handle);
+  const auto base = static_cast<fluid_long_long_t>(origin == SEEK_SET   ? 0
+                                                   : origin == SEEK_CUR ? reader->at
+                                                                        : reader->subset->Size());
+  const fluid_long_long_t to = base + offset;
+  if (to < 0 || static_cast<std::uint64_t>(to) > reader->subset->Size()) return FLUID_FAILED;
+  reader->at = static_cast<std::uint64_t>(to);
+  return FLUID_OK;
+}
+
+fluid_long_long_t TellSubset(void* handle) {
+  return static_cast<fluid_long_long_t>(static_cast<SubsetReader*>(handle)->at);
+}
+
+int CloseSubset(void* handle) {
+  auto* reader = static_cast<SubsetReader*>(handle);
+  std::fclose(reader->original);
+  delete reader;
+  return FLUID_OK;
+}
+
 }  // namespace
 
 Synthesiser::Synthesiser(const std::vector<std::string>& soundFonts, const SynthesiserSettings& settings)
@@ -58,7 +112,7 @@ Synthesiser::Synthesiser(const std::vector<std::string>& soundFonts, const Synth
   fluid_settings_setint(fluidSettings_, "synth.polyphony", settings.polyphony);
   fluid_settings_setint(fluidSettings_, "synth.reverb.active", settings.reverb ? 1 : 0);
   fluid_settings_setint(fluidSettings_, "synth.chorus.active", settings.chorus ? 1 : 0);
-  // Only the samples of the presets pinned by AddTune are read.
+  // Only the samples of pinned presets are read.
   fluid_settings_setint(fluidSettings_, "synth.dynamic-sample-loading", 1);
   // Locking samples into memory needs a privilege players do not have.
   fluid_settings_setint(fluidSettings_, "synth.lock-memory", 0);
@@ -69,12 +123,22 @@ Synthesiser::Synthesiser(const std::vector<std::string>& soundFonts, const Synth
     delete_fluid_settings(fluidSettings_);
     throw DeviceFailure("cannot make the synthesiser");
   }
+  fluid_sfloader_t* loader = new_fluid_defsfloader(fluidSettings_);
+  if (loader) {
+    fluid_sfloader_set_callbacks(loader, OpenSubset, ReadSubset, SeekSubset, TellSubset, CloseSubset);
+    fluid_synth_add_sfloader(synth_, loader);  // the synthesiser frees it
+  }
+  // The presets every channel starts on.
+  presets_ = {{0, 0}, {kDrumBank, 0}};
   for (const std::string& path : soundFonts) {
     std::error_code error;
-    // Checked first: FluidSynth would report every missing file on standard error.
     if (!std::filesystem::is_regular_file(path, error)) continue;
-    fontId_ = fluid_synth_sfload(synth_, path.c_str(), 1);
-    if (fontId_ != FLUID_FAILED) {
+    try {
+      font_ = std::make_unique<SoundFontFile>(path);
+    } catch (const DeviceFailure&) {
+      continue;
+    }
+    if (LoadSubset()) {
       soundFont_ = path;
       break;
     }
@@ -87,9 +151,6 @@ Synthesiser::Synthesiser(const std::vector<std::string>& soundFonts, const Synth
     throw DeviceFailure("no soundfont can be loaded (tried " + tried + ")");
   }
   scratch_.resize(2 * kChunkFrames);
-  // The presets every channel starts on, so a reset never reads them again.
-  fluid_synth_pin_preset(synth_, fontId_, 0, 0);
-  fluid_synth_pin_preset(synth_, fontId_, kDrumBank, 0);
 }
 
 Synthesiser::~Synthesiser() {
@@ -97,17 +158,31 @@ Synthesiser::~Synthesiser() {
   delete_fluid_settings(fluidSettings_);
 }
 
+// Gives FluidSynth the soundfont cut down to presets_ in place of the last
+// subset, and reads the samples of every preset in it.
+bool Synthesiser::LoadSubset() {
+  auto subset = std::make_unique<SoundFontSubset>(font_->Subset(presets_));
+  char name[32];
+  std::snprintf(name, sizeof name, "&%p", static_cast<const void*>(subset.get()));
+  subsets_.push_back(std::move(subset));
+  // The last subset goes first, so its samples and the new ones are never
+  // in memory together.
+  if (fontId_ != -1) fluid_synth_sfunload(synth_, fontId_, 0);
+  fontId_ = fluid_synth_sfload(synth_, name, 1);
+  if (fontId_ == FLUID_FAILED) {
+    fontId_ = -1;
+    return false;
+  }
+  for (const auto& [bank, program] : presets_) fluid_synth_pin_preset(synth_, fontId_, bank, program);
+  return true;
+}
+
 int Synthesiser::AddTune(MidiTune tune) {
   std::lock_guard<std::mutex> hold(lock_);
-  for (const auto& [bank, program] : PresetsPlayed(tune)) {
-    // Where the soundfont lacks the preset, FluidSynth plays the program of
-    // bank 0, or the standard kit for drums: those are kept instead.
-    if (fluid_synth_pin_preset(synth_, fontId_, bank, program) == FLUID_OK) continue;
-    if (bank == kDrumBank) {
-      fluid_synth_pin_preset(synth_, fontId_, kDrumBank, 0);
-    } else {
-      fluid_synth_pin_preset(synth_, fontId_, 0, program);
-    }
+  const std::size_t known = presets_.size();
+  for (const PresetId& preset : PresetsKeptFor(tune)) presets_.insert(preset);
+  if (presets_.size() != known && !LoadSubset()) {
+    throw DeviceFailure("the soundfont " + soundFont_ + " cannot be loaded again");
   }
   tunes_.push_back(std::move(tune));
   return static_cast<int>(tunes_.size()) - 1;

@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "device/midi_tune.h"
+#include "device/soundfont_subset.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
@@ -28,18 +30,24 @@ struct SynthesiserSettings {
   bool chorus = true;
 };
 
+// The presets a tune needs from a soundfont: those its notes sound on, and
+// those FluidSynth would play instead were they missing (bank 0's program,
+// the piano of bank 0, the standard drum kit).
+std::set<PresetId> PresetsKeptFor(const MidiTune& tune);
+
 class Synthesiser {
  public:
-  // Loads the first soundfont of the list that exists and loads, with only
-  // the samples of the presets later pinned kept in memory. Throws
+  // Takes the first soundfont of the list that exists and loads. Throws
   // DeviceFailure when none does.
   Synthesiser(const std::vector<std::string>& soundFonts, const SynthesiserSettings& settings);
   ~Synthesiser();
   Synthesiser(const Synthesiser&) = delete;
   Synthesiser& operator=(const Synthesiser&) = delete;
 
-  // Takes a tune and loads the samples of every instrument it plays, so that
-  // playing it later reads nothing. Returns its number, from 0.
+  // Takes a tune. FluidSynth is given the soundfont again, cut down to the
+  // presets of every tune taken so far (and those it falls back on), with
+  // their samples read now, so that playing reads nothing. Returns the
+  // tune's number, from 0.
   int AddTune(MidiTune tune);
 
   // Plays a tune from its start `passes` times over (1: once), at once, on a
@@ -72,9 +80,14 @@ class Synthesiser {
   void Send(const MidiMessage& m);
   bool Synthesise(std::int16_t* out, int frames);
   void EndOfTune();
+  bool LoadSubset();
 
   SynthesiserSettings settings_;
   std::string soundFont_;
+  std::unique_ptr<SoundFontFile> font_;
+  std::set<PresetId> presets_;  // what the subset given to FluidSynth holds
+  // Every subset given to FluidSynth, which reads them through our loader.
+  std::vector<std::unique_ptr<SoundFontSubset>> subsets_;
   int fontId_ = -1;
   fluid_settings_t* fluidSettings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
