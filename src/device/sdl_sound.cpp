@@ -49,7 +49,15 @@ std::vector<std::string> DefaultSoundFonts() {
 
 SynthesiserSettings TuneSynthesiserSettings(int sampleRate) {
   SynthesiserSettings settings;
+  // The mixer's rate: most of TimGM6mb's samples are recorded at 44.1 kHz.
   settings.sampleRate = sampleRate;
+  // BGM2.MID sounds up to 144 voices at once (notes and their releases);
+  // FluidSynth's 256 cost 1 MB more and change nothing.
+  settings.polyphony = 160;
+  // The tunes send to the reverb and the soundfont's instruments to the
+  // chorus: both stay, or the tunes sound thinner and up to 1 dB quieter.
+  settings.reverb = true;
+  settings.chorus = true;
   return settings;
 }
 
@@ -59,9 +67,10 @@ void SDLCALL MixMusic(void* synthesiser, Uint8* stream, int bytes) {
 
 void SdlDevice::OpenAudio() {
   if (audioOpen_) return;
-  // No change of rate, format or channels allowed: the synthesiser renders
-  // 16-bit stereo at the mixer's rate, and SDL converts for the device.
-  if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, kMixChunk, nullptr, 0) != 0) {
+  // The device's own rate if it has one, so nothing resamples the mix; the
+  // music hook writes 16-bit stereo, so those stay as asked and SDL converts.
+  if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, kMixChunk, nullptr,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
     throw DeviceFailure(std::string("cannot open the sound device: ") + Mix_GetError());
   }
   audioOpen_ = true;
@@ -82,7 +91,12 @@ void SdlDevice::CloseAudio() {
 void SdlDevice::CreateMusicPerformance() {
   if (synth_) return;
   OpenAudio();
-  synth_ = std::make_unique<Synthesiser>(soundFonts_, TuneSynthesiserSettings(kMixRate));
+  int rate = kMixRate, channels = kMixChannels;
+  Uint16 format = AUDIO_S16SYS;
+  if (Mix_QuerySpec(&rate, &format, &channels) == 0) {
+    throw DeviceFailure(std::string("cannot open the sound device: ") + Mix_GetError());
+  }
+  synth_ = std::make_unique<Synthesiser>(soundFonts_, TuneSynthesiserSettings(rate));
   synth_->SetGain(MusicGainFor(kLoudest));
   musicVolume_ = MIX_MAX_VOLUME;
   // Taking the mixer's lock, so the audio thread sees the synthesiser whole.

@@ -23,8 +23,6 @@
 namespace tavrin {
 namespace {
 
-constexpr int kRate = 44100;
-
 void PutBig32(std::string& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
 }
@@ -118,7 +116,7 @@ class SdlMusic : public SdlSound {
   }
   // Frames of interleaved stereo through the hook, in the mixer's chunks.
   std::vector<std::int16_t> Mix(double seconds) {
-    std::vector<std::int16_t> out(2 * static_cast<std::size_t>(seconds * kRate));
+    std::vector<std::int16_t> out(2 * static_cast<std::size_t>(seconds * Rate()));
     for (std::size_t at = 0; at < out.size(); at += 2048) {
       const std::size_t n = std::min<std::size_t>(2048, out.size() - at);
       MixMusic(synth, reinterpret_cast<Uint8*>(out.data() + at), static_cast<int>(n * 2));
@@ -128,8 +126,9 @@ class SdlMusic : public SdlSound {
   double Seconds(const char* tune) {
     std::ifstream in(Data(tune), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return static_cast<double>(ReadMidiTune(bytes, kRate).frames) / kRate;
+    return static_cast<double>(ReadMidiTune(bytes, Rate()).frames) / Rate();
   }
+  int Rate() const { return synth->SampleRate(); }
   Tune Start(const char* tune, int repeats) {
     const Tune handle = dev.LoadTune(Data(tune));
     dev.SetRepeats(handle, repeats);
@@ -145,7 +144,7 @@ TEST_F(SdlMusic, EveryShippedTuneSoundsThroughTheHook) {
     Start(tune, 0);
     const std::vector<std::int16_t> first = Mix(2);
     EXPECT_GT(Rms(first), 32768 * 0.05) << tune << " is (nearly) silent";
-    EXPECT_GT(Rms(first, 0, 2 * kRate / 10), 32768 * 0.01) << tune << " does not sound from its start";
+    EXPECT_GT(Rms(first, 0, 2 * static_cast<std::size_t>(Rate()) / 10), 32768 * 0.01) << tune << " does not sound from its start";
     EXPECT_TRUE(dev.MusicPlaying()) << tune;
   }
 }
@@ -161,7 +160,7 @@ TEST_F(SdlMusic, TheTitleTunePlaysOnceThenFallsSilentWithoutSynthesis) {
   // Its last notes and the reverb die away, then the synthesiser rests.
   const std::vector<std::int16_t> tail = Mix(5);
   EXPECT_FALSE(synth->Sounding());
-  EXPECT_TRUE(AllZero(std::vector<std::int16_t>(tail.end() - 2 * kRate, tail.end())));
+  EXPECT_TRUE(AllZero(std::vector<std::int16_t>(tail.end() - 2 * Rate(), tail.end())));
   const std::uint64_t calls = synth->SynthesisCalls();
   EXPECT_TRUE(AllZero(Mix(3)));
   EXPECT_EQ(synth->SynthesisCalls(), calls) << "silence runs no synthesis";
@@ -176,8 +175,9 @@ TEST_F(SdlMusic, AGameTuneLoopsWithoutAPause) {
   EXPECT_TRUE(dev.MusicPlaying());
   EXPECT_EQ(synth->Pass(), 1) << "the second pass has begun";
   // Every 10 ms around the loop point sounds.
-  for (std::size_t at = 0; at + 882 <= across.size(); at += 882) {
-    EXPECT_GT(Rms(across, at, at + 882), 32768 * 0.01) << "quiet " << at / 2 << " frames before the end of 1 s";
+  const std::size_t tenMs = 2 * static_cast<std::size_t>(Rate()) / 100;
+  for (std::size_t at = 0; at + tenMs <= across.size(); at += tenMs) {
+    EXPECT_GT(Rms(across, at, at + tenMs), 32768 * 0.01) << "quiet " << at / 2 << " frames into the second";
   }
 }
 
