@@ -1,6 +1,7 @@
 // The shipped sound effects and tunes: well-formed, of the right length and
-// shape, loadable by the mixer the game uses, audible, and exactly what the
-// programs in tools/sounds and tools/tunes write.
+// shape, audible, sounding through the game's synthesiser as through
+// FluidSynth's own player, and exactly what the programs in tools/sounds and
+// tools/tunes write.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -21,6 +22,11 @@
 #include <utility>
 #include <vector>
 
+#include "device/midi_tune.h"
+#include "device/sdl_backend.h"
+#include "device/soundfont_subset.h"
+#include "device/synthesiser.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,6 +44,8 @@ unsigned Le16(const std::string& b, size_t at) {
   return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
 }
 std::uint32_t Le32(const std::string& b, size_t at) { return Le16(b, at) | Le16(b, at + 2) << 16; }
+std::string Le16Bytes(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+std::string Le32Bytes(std::uint64_t v) { return Le16Bytes(v & 0xFFFF) + Le16Bytes((v >> 16) & 0xFFFF); }
 std::uint32_t Be(const std::string& b, size_t at, int n) {
   std::uint32_t v = 0;
   for (int i = 0; i < n; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
@@ -438,21 +446,125 @@ TEST_P(ShippedTune, EndsCleanlyOnABarLine) {
   }
 }
 
-TEST_P(ShippedTune, LoadsWithTheMixerAndItsSoundFont) {
-  ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-  EXPECT_NE(Mix_Init(MIX_INIT_MID) & MIX_INIT_MID, 0) << Mix_GetError();
-  ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
-  ASSERT_TRUE(fs::exists(kSoundFont)) << kSoundFont << " missing (timgm6mb-soundfont)";
-  Mix_SetSoundFonts(kSoundFont);
-  Mix_Music* music = Mix_LoadMUS((DataDir() / GetParam().file).c_str());
-  EXPECT_NE(music, nullptr) << Mix_GetError();
-  if (music) {
-    EXPECT_EQ(Mix_GetMusicType(music), MUS_MID);
-    Mix_FreeMusic(music);
+// The tune through the game's own path: its synthesiser with the game's
+// settings at full volume, read out through the mixer's music hook, `passes`
+// times through and on to silence; written to a WAV file and read back.
+Wav RenderThroughTheGame(const fs::path& tune, int passes, const fs::path& out) {
+  tavrin::Synthesiser synth(tavrin::DefaultSoundFonts(), tavrin::TuneSynthesiserSettings(44100));
+  synth.SetGain(tavrin::MusicGainFor(968));
+  synth.Play(synth.AddTune(tavrin::ReadMidiTune(ReadBytes(tune), 44100)), passes);
+  std::vector<std::int16_t> samples;
+  std::vector<std::int16_t> chunk(2 * 1024);
+  while (synth.Sounding() && samples.size() < 2u * 44100 * 600) {
+    tavrin::MixMusic(&synth, reinterpret_cast<Uint8*>(chunk.data()), static_cast<int>(chunk.size() * 2));
+    samples.insert(samples.end(), chunk.begin(), chunk.end());
   }
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_Quit();
+  std::string data;
+  for (std::int16_t v : samples) data += std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+  std::ofstream(out, std::ios::binary) << "RIFF" << Le32Bytes(36 + data.size()) << "WAVEfmt " << Le32Bytes(16)
+                                       << Le16Bytes(1) << Le16Bytes(2) << Le32Bytes(44100) << Le32Bytes(44100 * 4)
+                                       << Le16Bytes(4) << Le16Bytes(16) << "data" << Le32Bytes(data.size()) << data;
+  std::optional<Wav> wav = ParseWav(ReadBytes(out));
+  EXPECT_TRUE(wav);
+  return wav.value_or(Wav{});
+}
+
+// The tune through the fluidsynth program, with FluidSynth's own player and
+// settings, at the gain SDL2_mixer gave FluidSynth at full music volume.
+Wav RenderWithFluidsynth(const fs::path& soundfont, const fs::path& tune, const fs::path& out) {
+  const std::string fluidsynth = TAVRIN_FLUIDSYNTH;
+  EXPECT_FALSE(fluidsynth.empty()) << "fluidsynth not found (scripts/install-deps.sh installs it)";
+  EXPECT_EQ(RunCommand(Quote(fluidsynth) + " -q -n -i -g 1.2 -r 44100 -T wav -O s16 -F " + Quote(out) + " " +
+                       Quote(soundfont) + " " + Quote(tune) + " >/dev/null 2>&1"),
+            0);
+  std::optional<Wav> wav = ParseWav(ReadBytes(out));
+  EXPECT_TRUE(wav);
+  return wav.value_or(Wav{});
+}
+
+double Db(double ratio) { return 20 * std::log10(ratio); }
+
+// The shift in frames, within +-maxLag, at which the left channel of `b` from
+// frame bFrom best matches that of `a` from aFrom over `frames` frames.
+long BestLag(const std::vector<std::int16_t>& a, size_t aFrom, const std::vector<std::int16_t>& b, size_t bFrom,
+             long frames, long maxLag) {
+  long best = 0;
+  double bestScore = -1e300;
+  for (long lag = -maxLag; lag <= maxLag; ++lag) {
+    double dot = 0, energy = 0;
+    for (long i = 0; i < frames; ++i) {
+      const double x = a[2 * (aFrom + i)], y = b[2 * (bFrom + i + lag)];
+      dot += x * y;
+      energy += y * y;
+    }
+    const double score = energy > 0 ? dot / std::sqrt(energy) : 0;
+    if (score > bestScore) bestScore = score, best = lag;
+  }
+  return best;
+}
+
+// The largest step between two samples of one channel in [from, to).
+int LargestStep(const std::vector<std::int16_t>& s, size_t from, size_t to) {
+  int largest = 0;
+  for (size_t i = std::max<size_t>(from, 2); i < std::min(to, s.size()); ++i) {
+    largest = std::max(largest, std::abs(s[i] - s[i - 2]));
+  }
+  return largest;
+}
+
+// Our path against FluidSynth's own: as loud within 1 dB over the first pass.
+// For a looping tune, the second pass starts right at the end of the first
+// (its opening lines up with the first pass's within FluidSynth's 64-frame
+// block), every 10 ms around the loop point sounds, and no step there is
+// steeper than the music's around it.
+TEST_P(ShippedTune, SoundsThroughTheGamesSynthesiserAsThroughFluidSynth) {
+  const MidiFile m = Load();
+  TempDir dir;
+  const fs::path tune = DataDir() / GetParam().file;
+  const Wav ours = RenderThroughTheGame(tune, GetParam().loops ? 2 : 1, dir.path() / "ours.wav");
+  const Wav theirs = RenderWithFluidsynth(kSoundFont, tune, dir.path() / "fluidsynth.wav");
+  ASSERT_EQ(ours.channels, 2u);
+  ASSERT_EQ(theirs.channels, 2u);
+  const auto at = [](double seconds) { return 2 * static_cast<size_t>(seconds * 44100); };
+  const size_t end = at(SecondsAt(m, EndTick(m)));
+  ASSERT_GE(ours.samples.size(), end);
+  ASSERT_GE(theirs.samples.size(), end);
+  const double loudness = Db(Rms(ours.samples, 0, end) / Rms(theirs.samples, 0, end));
+  EXPECT_LT(std::abs(loudness), 1.0) << "ours is " << loudness << " dB louder";
+  if (!GetParam().loops) return;
+
+  ASSERT_GE(ours.samples.size(), end + at(0.6));
+  const long lag = BestLag(ours.samples, 2205, ours.samples, end / 2 + 2205, 22050, 2205);
+  EXPECT_LE(std::abs(lag), 64) << "the second pass starts " << lag << " frames late";
+  for (size_t from = end - at(0.1); from < end + at(0.1); from += at(0.01)) {
+    EXPECT_GT(Rms(ours.samples, from, from + at(0.01)), 32768 * 0.01)
+        << "silent " << (static_cast<double>(from) - static_cast<double>(end)) / 2 / 44100 << " s from the loop point";
+  }
+  // A click is a step steeper than the music around it, or than the first
+  // pass's own opening, which the loop point repeats.
+  const int around = std::max({LargestStep(ours.samples, end - at(0.2), end - at(0.002)),
+                               LargestStep(ours.samples, end + at(0.002), end + at(0.2)),
+                               LargestStep(ours.samples, 0, at(0.002))});
+  EXPECT_LE(LargestStep(ours.samples, end - at(0.002), end + at(0.002)), around * 5 / 4) << "a click at the loop point";
+}
+
+// The soundfont cut down to a tune's presets plays it exactly as the whole.
+TEST_P(ShippedTune, PlaysTheSameFromTheCutSoundfont) {
+  TempDir dir;
+  const fs::path tune = DataDir() / GetParam().file;
+  const tavrin::SoundFontSubset subset =
+      tavrin::SoundFontFile(kSoundFont).Subset(tavrin::PresetsKeptFor(tavrin::ReadMidiTune(ReadBytes(tune), 44100)));
+  std::string bytes(subset.Size(), '\0');
+  std::FILE* original = std::fopen(kSoundFont, "rb");
+  ASSERT_NE(original, nullptr);
+  EXPECT_TRUE(subset.Read(original, 0, bytes.data(), bytes.size()));
+  std::fclose(original);
+  std::ofstream(dir.path() / "cut.sf2", std::ios::binary) << bytes;
+  EXPECT_LT(bytes.size(), fs::file_size(kSoundFont));
+  const Wav whole = RenderWithFluidsynth(kSoundFont, tune, dir.path() / "whole.wav");
+  const Wav cut = RenderWithFluidsynth(dir.path() / "cut.sf2", tune, dir.path() / "cut.wav");
+  ASSERT_FALSE(whole.samples.empty());
+  EXPECT_TRUE(cut.samples == whole.samples) << "the cut soundfont sounds different";
 }
 
 // Rendered through FluidSynth with the game's sound font at the gain SDL2_mixer
