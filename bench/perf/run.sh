@@ -7,7 +7,8 @@
 #
 # Measures, for the real programs: spawn to the window mapped and to the first
 # frame on the screen (perf_first_frame); CPU over an idle stretch on the title
-# (and for Tavrin while typing) from /proc/PID/stat; peak resident memory
+# (for Tavrin also once the title tune is over, and while typing; with the
+# audio thread's share) from /proc/PID/stat; peak resident memory
 # (VmHWM) after those. Tavrin runs twice: as it is (without a GPU it draws
 # on the CPU and sends only the changed rows to the window) and forced onto
 # SDL's OpenGL renderer (SDL_RENDER_DRIVER=opengl), which without a GPU is
@@ -18,7 +19,9 @@
 # Environment: PERF_RUNS start-ups of each program (10), PERF_FRAMES frames a
 # state (120), PERF_IDLE_S seconds of each CPU stretch (10), PERF_CG_FRAMES
 # frames a state under callgrind (10), PERF_CALLGRIND=0 leaves callgrind out
-# (its two SDL runs take some minutes), PERF_PEER=0 leaves the peer out.
+# (its two SDL runs take some minutes), PERF_PEER=0 leaves the peer out,
+# PERF_AFTER_TUNE=0 leaves out the title in silence (waiting for the title
+# tune to end takes 45 s a run of Tavrin).
 # Every RESULT line goes to BUILD-DIR/perf-results.txt as well.
 #
 # Tux Typing is installed with apt-get when missing (as root, or with sudo).
@@ -132,6 +135,27 @@ cpu_percent() {
   awk -v c="$((c1 - c0))" -v hz="$hz" -v ns="$((t1 - t0))" 'BEGIN { printf "%.1f", 100 * c / hz / (ns / 1e9) }'
 }
 
+# cpu_split PID SECONDS: the process's CPU over that stretch and that of its
+# audio thread (SDL's, where the mixer and the music hook run), in % of one core.
+audio_ticks() {
+  local task sum=0
+  for task in /proc/"$1"/task/*; do
+    if [[ $(cat "$task/comm" 2>/dev/null) == SDLAudio* ]]; then
+      sum=$((sum + $(awk '{ sub(/.*\) /, ""); print $12 + $13 }' "$task/stat")))
+    fi
+  done
+  echo "$sum"
+}
+cpu_split() {
+  local hz t0 c0 a0 t1 c1 a1
+  hz=$(getconf CLK_TCK)
+  c0=$(cpu_ticks "$1"); a0=$(audio_ticks "$1"); t0=$(date +%s%N)
+  sleep "$2"
+  c1=$(cpu_ticks "$1"); a1=$(audio_ticks "$1"); t1=$(date +%s%N)
+  awk -v c="$((c1 - c0))" -v a="$((a1 - a0))" -v hz="$hz" -v ns="$((t1 - t0))" \
+    'BEGIN { s = ns / 1e9; printf "%.1f %.1f", 100 * c / hz / s, 100 * a / hz / s }'
+}
+
 hwm_kib() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 
 # stop_program: asks every top-level window to close; SIGTERM after 5 s.
@@ -176,15 +200,25 @@ LINE=$(printf "$WORD%.0s" $(seq $(((IDLE_S + 4) * 10 / ${#WORD} + 2))))
 # ours KEY LABEL [COMMAND-PREFIX...]: the title, then a 10-question challenge
 # typed at 10 keys a second, then the peak memory.
 ours() {
-  local key=$1 label=$2 win idle typing hwm
+  local key=$1 label=$2 win idle audio typing hwm started=$SECONDS
   shift 2
   "$@" "$OURS" >"$TMP/ours.log" 2>&1 &
   APP_PID=$!
   win=$(shown_window) || { log "Tavrin showed no window"; cat "$TMP/ours.log" >&2; exit 1; }
   sleep 2
-  idle=$(cpu_percent "$APP_PID" "$IDLE_S")
-  printf '%-48s %5s %% of one core\n' "$label, title:" "$idle"
+  read -r idle audio <<<"$(cpu_split "$APP_PID" "$IDLE_S")"
+  printf '%-48s %5s %% of one core (audio thread %s %%)\n' "$label, title, its tune playing:" "$idle" "$audio"
   result "$key.idle_title_cpu_percent" "$idle"
+  result "$key.idle_title_audio_cpu_percent" "$audio"
+  if [[ "${PERF_AFTER_TUNE:-1}" != 0 ]]; then
+    # The title tune plays once, 48 s, and its last notes die away within a
+    # few seconds more: the title again, in silence.
+    sleep $((started + 56 - SECONDS > 0 ? started + 56 - SECONDS : 0))
+    read -r idle audio <<<"$(cpu_split "$APP_PID" "$IDLE_S")"
+    printf '%-48s %5s %% of one core (audio thread %s %%)\n' "$label, title, its tune over:" "$idle" "$audio"
+    result "$key.idle_title_silent_cpu_percent" "$idle"
+    result "$key.idle_title_silent_audio_cpu_percent" "$audio"
+  fi
   # Name, intro, genre and question, then typing.
   xdotool windowfocus "$win" 2>/dev/null || true
   xdotool key --delay 100 Down Return
@@ -278,8 +312,11 @@ row() {  # row LABEL KEY TARGET
 row "start-up to first frame, median ms" startup.first_frame_ms "< 150 ms"
 row "start-up to first frame, fastest ms" startup.first_frame_fastest_ms "< 150 ms"
 row "start-up to window mapped, median ms" startup.mapped_ms ""
-row "idle CPU on the title, % of a core" idle_title_cpu_percent "< 5 %"
-row "peak memory (VmHWM), KiB" vmhwm_kib "<= Tux Typing"
+row "idle CPU on the title, % of a core" idle_title_cpu_percent "<= Tux Typing"
+row "  of which the audio thread" idle_title_audio_cpu_percent ""
+row "idle CPU on the title, tune over" idle_title_silent_cpu_percent "<= Tux Typing"
+row "  of which the audio thread" idle_title_silent_audio_cpu_percent ""
+row "peak memory (VmHWM), KiB" vmhwm_kib "<= 0.9 x Tux Typing"
 row "CPU while typing, % of a core" typing_cpu_percent ""
 worst() {  # worst PATTERN: the largest RESULT whose key matches (start-up aside), and its key
   awk -v p="$1" '$1 == "RESULT" && $2 ~ p && $2 !~ /StartUp/ { if ($3 + 0 > w) { w = $3 + 0; s = $2 } } END { if (s == "") print "n/a"; else printf "%.6g (%s)", w, s }' "$RESULTS"
