@@ -135,12 +135,12 @@ Synthesiser::Synthesiser(const std::vector<std::string>& soundFonts, const Synth
     if (!std::filesystem::is_regular_file(path, error)) continue;
     try {
       font_ = std::make_unique<SoundFontFile>(path);
+      if (LoadSubset()) {
+        soundFont_ = path;
+        break;
+      }
     } catch (const DeviceFailure&) {
-      continue;
-    }
-    if (LoadSubset()) {
-      soundFont_ = path;
-      break;
+      // Not a soundfont we can read and cut: the next one is tried.
     }
   }
   if (soundFont_.empty()) {
