@@ -5,12 +5,13 @@
 //
 //   bench_music [DATA-FOLDER]      (default: the source tree's data/)
 //
-// For each candidate: the CPU and heap the synthesiser takes to be made
-// with all three tunes in; then each tune rendered once through to silence:
-// CPU per second of music, the most voices sounding at once, the loudness,
-// the part of the sound above 11 kHz, and how far the result lies from the
-// first candidate's (FluidSynth's own defaults) at the same rate. Asserts
-// nothing.
+// For each candidate: the CPU the synthesiser takes to be made with all
+// three tunes in, and its heap then (made alone in a process of its own);
+// then each tune rendered once through to silence: CPU per second of music,
+// the most voices sounding at once, the loudness, the part of the sound
+// above 11 kHz, and how far the result lies from the first candidate's
+// (FluidSynth's own defaults) at the same rate. Last, the heap of FluidSynth
+// as SDL_mixer made it for each tune. Asserts nothing.
 
 #include <malloc.h>
 #include <time.h>
@@ -24,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <fluidsynth.h>
 
 #include "device/midi_tune.h"
 #include "device/sdl_backend.h"
@@ -44,7 +47,11 @@ double ThreadCpuMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-double HeapKib() { return static_cast<double>(mallinfo2().uordblks) / 1024.0; }
+// Allocated, on the heap and in blocks of their own (mmap).
+double HeapKib() {
+  const struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / 1024.0;
+}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -138,8 +145,24 @@ double DifferenceDb(const std::vector<std::int16_t>& a, const std::vector<std::i
   return Db(std::sqrt(sum / static_cast<double>(n)) / Rms(a));
 }
 
+// The heap a synthesiser takes with the three tunes in, made alone in a
+// process of its own (bench_music --heap N DATA), where nothing made before
+// it moves the count.
+double HeapOfCandidate(const char* self, const std::string& candidate, const std::string& data) {
+  const std::string command = std::string("'") + self + "' --heap " + candidate + " '" + data + "'";
+  std::FILE* child = popen(command.c_str(), "r");
+  double kib = -1;
+  if (child) {
+    if (std::fscanf(child, "%lf", &kib) != 1) kib = -1;
+    pclose(child);
+  }
+  return kib;
+}
+
 int Main(int argc, char** argv) {
-  const std::string data = argc > 1 ? argv[1] : std::string(TAVRIN_SOURCE_DIR) + "/data/";
+  const bool heapOnly = argc > 2 && std::string(argv[1]) == "--heap";
+  const std::string data = argc > (heapOnly ? 3 : 1) ? argv[heapOnly ? 3 : 1]
+                                                     : std::string(TAVRIN_SOURCE_DIR) + "/data/";
   const char* tunes[] = {"title.mid", "BGM.MID", "BGM2.MID"};
   SynthesiserSettings defaults;  // FluidSynth's: 44.1 kHz, 256 voices, reverb and chorus
   auto with = [&](auto change) {
@@ -157,17 +180,37 @@ int Main(int argc, char** argv) {
       {"the game's", TuneSynthesiserSettings(44100), 0},
   };
 
+  if (heapOnly && std::string(argv[2]) == "whole") {
+    // As SDL_mixer made it for each tune: FluidSynth's defaults, the whole soundfont.
+    const double heap0 = HeapKib();
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", 44100);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    fluid_synth_sfload(synth, DefaultSoundFonts().front().c_str(), 1);
+    std::printf("%.0f\n", HeapKib() - heap0);
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+    return 0;
+  }
+  if (heapOnly) {
+    const SynthesiserSettings& settings = candidates[std::stoi(argv[2])].settings;
+    const double heap0 = HeapKib();
+    Synthesiser synth(DefaultSoundFonts(), settings);
+    for (const char* t : tunes) synth.AddTune(ReadMidiTune(ReadFile(data + t), settings.sampleRate));
+    std::printf("%.0f\n", HeapKib() - heap0);
+    return 0;
+  }
+
   std::vector<std::vector<Render>> renders;
   std::printf("%-20s %-10s %7s %6s %8s %8s %9s %9s\n", "settings", "tune", "ms/s", "voices", "dBFS", "vs base",
               ">11k dB", "diff dB");
   for (const Candidate& c : candidates) {
-    const double heap0 = HeapKib();
     const double start = ThreadCpuMs();
     auto synth = std::make_unique<Synthesiser>(DefaultSoundFonts(), c.settings);
     synth->SetGain(MusicGainFor(968));
     for (const char* t : tunes) synth->AddTune(ReadMidiTune(ReadFile(data + t), c.settings.sampleRate));
     const double made = ThreadCpuMs() - start;
-    const double heap = HeapKib() - heap0;
+    const double heap = HeapOfCandidate(argv[0], std::to_string(&c - candidates), data);
     renders.emplace_back();
     for (std::size_t i = 0; i < std::size(tunes); ++i) {
       renders.back().push_back(RenderOnce(*synth, static_cast<int>(i)));
@@ -192,6 +235,8 @@ int Main(int argc, char** argv) {
     std::printf("%-20s made with the three tunes in %.1f ms of CPU; heap +%.0f KiB (soundfont %s)\n\n", c.name,
                 made, heap, synth->SoundFont().c_str());
   }
+  std::printf("FluidSynth as SDL_mixer made it for each tune (its defaults, the whole soundfont): heap +%.0f KiB\n",
+              HeapOfCandidate(argv[0], "whole", data));
   return 0;
 }
 
