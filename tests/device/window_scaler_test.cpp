@@ -44,7 +44,9 @@ TEST(WindowScaler, EveryWindowPixelShowsTheNearestScreenPixel) {
   for (int y = 0; y < Canvas::kHeight; ++y) {
     for (int x = 0; x < Canvas::kWidth; ++x) canvas.Point(x, y, PackedPixel(x & 0xFF, x >> 8, y & 0xFF));
   }
-  for (auto [w, h] : {std::pair{1024, 768}, {1920, 1080}, {800, 600}}) {
+  // Enlarged, as large, and smaller: a window resized below 640 x 480.
+  for (auto [w, h] : {std::pair{1024, 768}, {1920, 1080}, {800, 600}, {1366, 768}, {641, 481}, {640, 480},
+                      {400, 300}, {97, 50}}) {
     SCOPED_TRACE(testing::Message() << w << 'x' << h);
     WindowScaler scaler;
     scaler.Fit(w, h);
