@@ -329,12 +329,7 @@ TEST_F(StandardGame, NeverReadsNorWritesRankFreeTxt) {
   h.folder.Write("rank-free.txt", "not a ranking");
   StartWith(OneQuestionBank("kitte"));
   IntoTyping(1);
-  for (int q = 1; q <= 10; ++q) {
-    d.UntilState(Screen::Typing);
-    d.Frame(kTypingFrames);
-    h.dev.Type("kitte");
-    d.Frame();
-  }
+  for (int q = 1; q <= 10; ++q) d.Answer("kitte", kTypingFrames);
   d.UntilState(Screen::Result);
   h.dev.PressEnter();
   d.Frame();

@@ -29,13 +29,7 @@ class Scenario : public ::testing::Test {
     d.Frame();
   }
 
-  // Waits for typing, lets typing time pass, then types the keys in one batch.
-  void AnswerWith(const std::string& keys) {
-    d.UntilState(Screen::Typing);
-    d.Frame(kTypingFramesPerQuestion);
-    h.dev.Type(keys);
-    d.Frame();
-  }
+  void AnswerWith(const std::string& keys) { d.Answer(keys, kTypingFramesPerQuestion); }
 
   int CountSince(std::size_t from, const std::string& what) {
     auto trail = h.dev.SoundTrail();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/game_harness.h"
+#include "support/ordinary_user.h"
 
 namespace tavrin {
 namespace {
@@ -223,9 +224,6 @@ std::optional<int> StartAPracticeGame(GameHarness& h) {
 
 TEST_P(BrokenDataFile, EndsAsTheGamePromises) {
   const BadFile& c = GetParam();
-  // Root reads through permissions, so an unreadable file cannot be made.
-  if (c.needsPermissions && ::geteuid() == 0) GTEST_SKIP() << "root reads any file";
-
   GameHarness h;
   if (std::string(c.file) != "mondai.txt") h.folder.Write("mondai.txt", TestBank());
   c.breakIt(h.folder, c.file);
@@ -233,13 +231,24 @@ TEST_P(BrokenDataFile, EndsAsTheGamePromises) {
 
   switch (c.outcome) {
     case Outcome::ErrorBox: {
-      EXPECT_EQ(h.Start(), 1);
-      auto errors = h.dev.CallsOf(Op::ReportError);
-      ASSERT_EQ(errors.size(), 1u);
-      EXPECT_NE(errors[0].detail.find(c.file), std::string::npos) << errors[0].detail;
-      EXPECT_NE(errors[0].detail.find(c.why), std::string::npos) << errors[0].detail;
-      EXPECT_TRUE(h.dev.CallsOf(Op::ShowWarning).empty());
-      EXPECT_TRUE(h.dev.CallsOf(Op::ShowWindow).empty()) << "reported before any window";
+      // Root reads through permissions: where they matter, the start-up runs
+      // as an ordinary user, the folders on the way opened to others for it.
+      if (c.needsPermissions) {
+        for (const std::string& folder : {h.folder.Path(), h.folder.DataPath()}) ::chmod(folder.c_str(), 0755);
+      }
+      auto startUp = [&] {
+        const auto status = h.Start();
+        const auto errors = h.dev.CallsOf(Op::ReportError);
+        return "status " + std::to_string(status.value_or(-1)) + ", " + std::to_string(errors.size()) +
+               " error box, " + std::to_string(h.dev.CallsOf(Op::ShowWarning).size()) + " dialog, " +
+               std::to_string(h.dev.CallsOf(Op::ShowWindow).size()) + " window: " +
+               (errors.empty() ? "" : errors[0].detail);
+      };
+      const std::string report = c.needsPermissions ? test::AsOrdinaryUser(startUp) : startUp();
+      const std::string expected = "status 1, 1 error box, 0 dialog, 0 window: ";
+      EXPECT_EQ(report.substr(0, expected.size()), expected) << "reported before any window";
+      EXPECT_NE(report.find(c.file, expected.size()), std::string::npos) << report;
+      EXPECT_NE(report.find(c.why, expected.size()), std::string::npos) << report;
       break;
     }
     case Outcome::DialogFirstFrame: {

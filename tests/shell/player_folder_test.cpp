@@ -55,12 +55,7 @@ int PlayAChallengeAndQuit(GameHarness& h, const std::string& name) {
   PlayDriver d(h);
   d.ChooseMenu(1);
   d.EnterName(name);
-  for (int q = 1; q <= 10; ++q) {
-    d.UntilState(Screen::Typing);
-    d.Frame(10);
-    h.dev.Type("hujisan");
-    d.Frame();
-  }
+  for (int q = 1; q <= 10; ++q) d.Answer("hujisan");
   d.UntilState(Screen::Result);
   h.dev.PressEnter();
   d.Frame();

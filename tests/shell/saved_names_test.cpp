@@ -28,12 +28,7 @@ SavedName PlayAndReadBack(const std::string& name) {
   EXPECT_FALSE(h.Start());
   d.ChooseMenu(1);
   d.EnterName(name);
-  for (int q = 1; q <= 10; ++q) {
-    d.UntilState(Screen::Typing);
-    d.Frame(10);
-    h.dev.Type("hujisan");
-    d.Frame();
-  }
+  for (int q = 1; q <= 10; ++q) d.Answer("hujisan");
   d.UntilState(Screen::Result);
   h.dev.PressEnter();
   d.Frame();

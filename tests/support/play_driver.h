@@ -37,6 +37,15 @@ class PlayDriver {
     ASSERT_EQ(g().ScreenState, Screen::GameIntro);
   }
 
+  // On a question: waits for typing, lets `waitFrames` frames of typing time
+  // pass, then types the keys in one batch and lets a frame take them.
+  void Answer(const std::string& keys, int waitFrames = 10) {
+    UntilState(Screen::Typing);
+    Frame(waitFrames);
+    h.dev.Type(keys);
+    Frame();
+  }
+
   void UntilState(Screen state, int maxFrames = 1000) {
     ASSERT_TRUE(h.RunUntil([state](GameState& s) { return s.ScreenState == state; }, maxFrames))
         << "never reached state " << static_cast<int>(state);
