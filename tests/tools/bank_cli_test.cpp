@@ -148,17 +148,14 @@ TEST(ShippedBanks, PassCheck) {
 // A shipped bank is the build of its source, so the two never drift apart.
 TEST(ShippedBanks, AreBuiltFromTheirSources) {
   const std::string root = TAVRIN_SOURCE_DIR;
-  int compared = 0;
   for (auto [source, bank] : {std::pair{"tools/banks/tavrin.txt", "data/mondai.txt"},
                               std::pair{"tools/banks/oskel.txt", "data/oskel/mondai.txt"}}) {
-    if (!fs::exists(root + "/" + source)) continue;
-    ++compared;
+    ASSERT_TRUE(fs::exists(root + "/" + source)) << source << ", the source of " << bank << ", is missing";
     std::string output;
     ASSERT_EQ(RunProgram("build '" + root + "/" + source + "'", output), 0) << output;
     EXPECT_TRUE(output == ReadFile(root + "/" + bank))
         << bank << " is not the build of " << source << "; rebuild it with tavrin-bank build";
   }
-  if (compared == 0) GTEST_SKIP() << "no bank source in tools/banks yet";
 }
 
 }  // namespace
