@@ -12,7 +12,8 @@
 # (VmHWM) after those. Tavrin runs twice: as it is (without a GPU it draws
 # on the CPU and sends only the changed rows to the window) and forced onto
 # SDL's OpenGL renderer (SDL_RENDER_DRIVER=opengl), which without a GPU is
-# Mesa's software rasteriser. In process (bench_perf): start-up by device step and CPU
+# Mesa's software rasteriser. The floor under those idle figures: a bare SDL
+# loop at 60 frames a second in a window made as Tavrin's (perf_loop_floor). In process (bench_perf): start-up by device step and CPU
 # per frame in each screen state on the SDL and recording backends; with
 # valgrind, instructions per frame of each state.
 #
@@ -42,8 +43,9 @@ log() { echo "perf: $*" >&2; }
 # ---- Build, peer, display -----------------------------------------------------
 
 [[ -f "$BUILD/CMakeCache.txt" ]] || cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j2 --target tavrin bench_perf perf_first_frame >/dev/null
+cmake --build "$BUILD" -j2 --target tavrin bench_perf perf_first_frame perf_loop_floor >/dev/null
 BENCH="$BUILD/bench/perf/bench_perf"
+FLOOR="$BUILD/bench/perf/perf_loop_floor"
 WATCH="$BUILD/bench/perf/perf_first_frame"
 
 if [[ "${PERF_PEER:-1}" != 0 && ! -x "$PEER" ]]; then
@@ -246,6 +248,27 @@ ours() {
 ours ours "Tavrin"
 ours ours_gl "Tavrin on SDL's OpenGL renderer" "${OPENGL[@]}"
 
+# The floor: a bare SDL loop at 60 frames a second in a window made as
+# Tavrin's, doing nothing but reading events and pacing; then also sending 46
+# new window rows a frame (what the title sends on average in a 1024 x 768
+# window: its scrolling line's 26, its colours changing and its shooting
+# star) with SDL_mixer open and silent, as on the title once its tune is over.
+floor() {  # floor KEY LABEL ARGS...
+  local key=$1 label=$2 idle audio
+  shift 2
+  "$FLOOR" "$@" >"$TMP/floor.log" 2>&1 &
+  APP_PID=$!
+  shown_window >/dev/null || { log "perf_loop_floor showed no window"; cat "$TMP/floor.log" >&2; exit 1; }
+  sleep 2
+  read -r idle audio <<<"$(cpu_split "$APP_PID" "$IDLE_S")"
+  printf '%-48s %5s %% of one core (audio thread %s %%)\n' "$label:" "$idle" "$audio"
+  result "floor.$key.cpu_percent" "$idle"
+  result "floor.$key.audio_cpu_percent" "$audio"
+  stop_program
+}
+floor events "A bare SDL loop, 60 frames a second, events only"
+floor title "The same, 46 rows sent a frame, mixer silent" --rows 46 --mixer
+
 if ((HAVE_PEER)); then
   HOME="$TMP/peer-home" "$PEER" >"$TMP/peer.log" 2>&1 &
   APP_PID=$!
@@ -316,6 +339,7 @@ row "idle CPU on the title, % of a core" idle_title_cpu_percent "<= Tux Typing"
 row "  of which the audio thread" idle_title_audio_cpu_percent ""
 row "idle CPU on the title, tune over" idle_title_silent_cpu_percent "<= Tux Typing"
 row "  of which the audio thread" idle_title_silent_audio_cpu_percent ""
+echo "  a bare SDL loop at 60 frames a second: $(value floor.events.cpu_percent) % events only, $(value floor.title.cpu_percent) % sending the title's rows with the mixer silent"
 row "peak memory (VmHWM), KiB" vmhwm_kib "<= 0.9 x Tux Typing"
 row "CPU while typing, % of a core" typing_cpu_percent ""
 worst() {  # worst PATTERN: the largest RESULT whose key matches (start-up aside), and its key
