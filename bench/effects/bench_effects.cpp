@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bench/common/fill_effects.h"
-#include "device/recording_device.h"
-#include "device/sdl_device.h"
+#include "device/recording/recording_device.h"
+#include "device/sdl/sdl_device.h"
 #include "effects/sparks.h"
 #include "effects/warp.h"
 #include "state/game_state.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "sound/cues.h"
 
 namespace tavrin {
