@@ -29,7 +29,7 @@
 #include <fluidsynth.h>
 
 #include "device/music/midi_tune.h"
-#include "device/sdl/sdl_backend.h"
+#include "device/music/tune_settings.h"
 #include "device/music/synthesiser.h"
 
 namespace tavrin {

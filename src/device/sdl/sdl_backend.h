@@ -19,6 +19,7 @@
 #include "device/screen/painter.h"
 #include "device/sdl/sdl_device.h"
 #include "device/music/synthesiser.h"
+#include "device/music/tune_settings.h"
 #include "device/screen/window_scaler.h"
 
 namespace tavrin {
@@ -60,21 +61,6 @@ bool WindowManagerDoesFullScreen(SDL_Window* window);
 // Where a box of the 640 x 480 screen lies in a window of the given size, the
 // screen shown as large as fits at 4:3 and centred.
 SDL_Rect ScreenBoxInWindow(int x1, int y1, int x2, int y2, int windowWidth, int windowHeight);
-
-// Music volume (0..128, as SDL_mixer counts it) for a master volume in
-// hundredths of a decibel: 968 is full volume, each 20 dB below it a tenth of
-// the amplitude.
-int MixerVolumeFor(int hundredthsOfDb);
-// The synthesiser's gain at that volume: 1.2 at full volume, what SDL_mixer
-// gave FluidSynth, so the tunes sound as loud as they always did.
-float MusicGainFor(int hundredthsOfDb);
-
-// The soundfonts tried in turn at the music start-up: TimGM6mb, then the
-// system's General MIDI soundfont.
-std::vector<std::string> DefaultSoundFonts();
-// The synthesiser's settings, chosen for the game's three tunes
-// (docs/performance.md has the figures).
-SynthesiserSettings TuneSynthesiserSettings(int sampleRate);
 
 // The music hook SDL_mixer calls on its audio thread before it mixes the
 // effects in: the synthesiser's output, or silence.

@@ -21,7 +21,7 @@ constexpr int kMixChannels = 2;  // the music hook writes 16-bit stereo
 constexpr int kMixChunk = 1024;
 constexpr int kEffectChannels = 8;  // five effects, each on its own channel
 constexpr int kLoudest = 968;       // the game's loudest master volume
-constexpr float kFullGain = 1.2f;   // what SDL_mixer gave FluidSynth at full volume
+static_assert(kFullMusicVolume == MIX_MAX_VOLUME);
 
 std::string ReadTuneFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -32,34 +32,6 @@ std::string ReadTuneFile(const std::string& path) {
 }
 
 }  // namespace
-
-int MixerVolumeFor(int hundredthsOfDb) {
-  const double amplitude = std::pow(10.0, (hundredthsOfDb - kLoudest) / 2000.0);
-  const long volume = std::lround(MIX_MAX_VOLUME * amplitude);
-  return static_cast<int>(std::clamp(volume, 0L, static_cast<long>(MIX_MAX_VOLUME)));
-}
-
-float MusicGainFor(int hundredthsOfDb) {
-  return kFullGain * static_cast<float>(MixerVolumeFor(hundredthsOfDb)) / MIX_MAX_VOLUME;
-}
-
-std::vector<std::string> DefaultSoundFonts() {
-  return {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"};
-}
-
-SynthesiserSettings TuneSynthesiserSettings(int sampleRate) {
-  SynthesiserSettings settings;
-  // The mixer's rate: most of TimGM6mb's samples are recorded at 44.1 kHz.
-  settings.sampleRate = sampleRate;
-  // BGM2.MID sounds up to 144 voices at once (notes and their releases);
-  // FluidSynth's 256 cost 1 MB more and change nothing.
-  settings.polyphony = 160;
-  // The tunes send to the reverb and the soundfont's instruments to the
-  // chorus: both stay, or the tunes sound thinner and up to 1 dB quieter.
-  settings.reverb = true;
-  settings.chorus = true;
-  return settings;
-}
 
 void SDLCALL MixMusic(void* synthesiser, Uint8* stream, int bytes) {
   static_cast<Synthesiser*>(synthesiser)->Render(reinterpret_cast<std::int16_t*>(stream), bytes / 4);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "device/device.h"
-#include "device/sdl/sdl_backend.h"
+#include "device/music/tune_settings.h"
 #include "support/game_harness.h"
 
 namespace tavrin {
