@@ -29,6 +29,30 @@ Placement PlaceScreen(int windowWidth, int windowHeight) {
 
 namespace {
 
+// ceil(a / b) for b > 0, a of either sign.
+long CeilDiv(long a, long b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
+
+}  // namespace
+
+// Window column X of the placement shows screen column X * 640 / width, so
+// screen column c shows from window column ceil(c * width / 640) on; rows
+// likewise.
+int Placement::WindowColumn(int screenX) const {
+  return x + static_cast<int>(CeilDiv(static_cast<long>(screenX) * width, Canvas::kWidth));
+}
+
+int Placement::WindowRow(int screenY) const {
+  return y + static_cast<int>(CeilDiv(static_cast<long>(screenY) * height, Canvas::kHeight));
+}
+
+WindowBox ScreenBoxInWindow(int x1, int y1, int x2, int y2, int windowWidth, int windowHeight) {
+  const Placement place = PlaceScreen(windowWidth, windowHeight);
+  const int left = place.WindowColumn(x1), top = place.WindowRow(y1);
+  return WindowBox{left, top, place.WindowColumn(x2) - left, place.WindowRow(y2) - top};
+}
+
+namespace {
+
 void ScaleRowPlain(const Pixel* from, const int* columns, int width, Pixel* to) {
   for (int x = 0; x < width; ++x) to[x] = from[columns[x]];
 }
@@ -85,13 +109,7 @@ void WindowScaler::ClearBars(Pixel* window, int pitchPixels) const {
 
 RowSpan WindowScaler::Scale(const Canvas& canvas, RowSpan rows, Pixel* window, int pitchPixels) const {
   if (rows.empty() || place_.height == 0) return {};
-  // Window row Y shows screen row Y * 480 / height, so screen row r covers
-  // window rows from ceil(r * height / 480) up to ceil((r + 1) * height / 480).
-  auto firstWindowRow = [&](int screenRow) {
-    return static_cast<int>((static_cast<long>(screenRow) * place_.height + Canvas::kHeight - 1) /
-                            Canvas::kHeight);
-  };
-  const RowSpan out{place_.y + firstWindowRow(rows.first), place_.y + firstWindowRow(rows.last)};
+  const RowSpan out{place_.WindowRow(rows.first), place_.WindowRow(rows.last)};
   int lastSource = -1;
   const Pixel* lastRow = nullptr;
   for (int y = out.first; y < out.last; ++y) {

@@ -9,11 +9,27 @@
 
 namespace tavrin {
 
-// Where the screen lies in a window: as large as fits at 4:3, centred.
+// Where the screen lies in a window: as large as fits at 4:3, centred. The
+// one placement of the screen: the scaler draws it there, the GPU renderer
+// copies it there, and the input method's box is put by it.
 struct Placement {
   int x = 0, y = 0, width = 0, height = 0;
+  // The first window column that shows screen column `screenX`, and the
+  // first window row that shows screen row `screenY`, as the scaler draws
+  // them; 640 and 480 give the column and row past the screen.
+  int WindowColumn(int screenX) const;
+  int WindowRow(int screenY) const;
 };
 Placement PlaceScreen(int windowWidth, int windowHeight);
+
+// A rectangle of the window, in window pixels.
+struct WindowBox {
+  int x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const WindowBox&, const WindowBox&) = default;
+};
+// The window pixels that show the box [x1, x2) x [y1, y2) of the screen, in
+// a window of the given size.
+WindowBox ScreenBoxInWindow(int x1, int y1, int x2, int y2, int windowWidth, int windowHeight);
 
 // Scales screen rows into a window-sized buffer of 32-bit pixels, nearest
 // neighbour, the way the 640 x 480 mode filled the monitor.

@@ -58,10 +58,6 @@ void AppendRawKeyCharacters(const SDL_SysWMmsg& message, std::vector<InputEvent>
 // under a bare X server, true where SDL's video driver is not X11.
 bool WindowManagerDoesFullScreen(SDL_Window* window);
 
-// Where a box of the 640 x 480 screen lies in a window of the given size, the
-// screen shown as large as fits at 4:3 and centred.
-SDL_Rect ScreenBoxInWindow(int x1, int y1, int x2, int y2, int windowWidth, int windowHeight);
-
 // The music hook SDL_mixer calls on its audio thread before it mixes the
 // effects in: the synthesiser's output, or silence.
 void SDLCALL MixMusic(void* synthesiser, Uint8* stream, int bytes);

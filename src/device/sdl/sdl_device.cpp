@@ -119,18 +119,6 @@ WindowRequest TranslateEvent(const SDL_Event& event, KeySource source, std::vect
   return WindowRequest::None;
 }
 
-SDL_Rect ScreenBoxInWindow(int x1, int y1, int x2, int y2, int windowWidth, int windowHeight) {
-  const double scale = std::min(static_cast<double>(windowWidth) / kScreenWidth,
-                                static_cast<double>(windowHeight) / kScreenHeight);
-  const double left = (windowWidth - kScreenWidth * scale) / 2;
-  const double top = (windowHeight - kScreenHeight * scale) / 2;
-  const int wx1 = static_cast<int>(std::lround(left + x1 * scale));
-  const int wy1 = static_cast<int>(std::lround(top + y1 * scale));
-  const int wx2 = static_cast<int>(std::lround(left + x2 * scale));
-  const int wy2 = static_cast<int>(std::lround(top + y2 * scale));
-  return SDL_Rect{wx1, wy1, wx2 - wx1, wy2 - wy1};
-}
-
 std::unique_ptr<Device> MakeSdlDevice(const SdlOptions& options) { return std::make_unique<SdlDevice>(options); }
 
 SdlDevice::SdlDevice(const SdlOptions& options, std::vector<std::string> soundFonts)
@@ -209,8 +197,9 @@ void SdlDevice::PlaceCandidateWindow() {
   if (!window_ || !nameInput_) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  SDL_Rect field = ScreenBoxInWindow(nameField_.x, nameField_.y, nameField_.x + nameField_.w,
-                                     nameField_.y + nameField_.h, width, height);
+  const WindowBox box = ScreenBoxInWindow(nameField_.x, nameField_.y, nameField_.x + nameField_.w,
+                                          nameField_.y + nameField_.h, width, height);
+  SDL_Rect field{box.x, box.y, box.width, box.height};
   SDL_SetTextInputRect(&field);
 }
 
@@ -340,9 +329,6 @@ void SdlDevice::CreateSurfaces() {
   if (renderer_) {
     // Should the renderer have had to recreate the window, it is placed again.
     ApplyDisplayGeometry();
-    if (SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight) != 0) {
-      throw DeviceFailure(SdlError("cannot set the 640 x 480 screen"));
-    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     screenTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                        kScreenWidth, kScreenHeight);
@@ -460,15 +446,18 @@ void SdlDevice::PresentThroughRenderer(const std::vector<RowSpan>& changed) {
       throw DeviceFailure(SdlError("cannot flip"));
     }
   }
-  // Letterbox bars only where the window is not 4:3; otherwise the copy
-  // covers every pixel and clearing first would fill the window twice.
+  // The screen goes where the window scaler would put it. Letterbox bars
+  // only where the window is not 4:3; otherwise the copy covers every pixel
+  // and clearing first would fill the window twice.
   int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 ||
-      width * kScreenHeight != height * kScreenWidth) {
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
+  const Placement place = PlaceScreen(width, height);
+  if (place.width != width || place.height != height) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
-  if (SDL_RenderCopy(renderer_, screenTexture_, nullptr, nullptr) != 0) {
+  const SDL_Rect target{place.x, place.y, place.width, place.height};
+  if (SDL_RenderCopy(renderer_, screenTexture_, nullptr, &target) != 0) {
     throw DeviceFailure(SdlError("cannot flip"));
   }
   SDL_RenderPresent(renderer_);

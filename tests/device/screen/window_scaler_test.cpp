@@ -6,10 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace tavrin {
+
+std::ostream& operator<<(std::ostream& os, const WindowBox& b) {
+  return os << '(' << b.x << ',' << b.y << ") " << b.width << 'x' << b.height;
+}
+
 namespace {
 
 TEST(PlaceScreen, AsLargeAsFitsAtFourToThreeCentred) {
@@ -28,6 +35,24 @@ TEST(PlaceScreen, AsLargeAsFitsAtFourToThreeCentred) {
     EXPECT_EQ(p.y, c.expected.y) << c.width << 'x' << c.height;
     EXPECT_EQ(p.width, c.expected.width) << c.width << 'x' << c.height;
     EXPECT_EQ(p.height, c.expected.height) << c.width << 'x' << c.height;
+  }
+}
+
+// The name field's box follows the screen wherever the window shows it.
+TEST(ScreenBoxInWindow, ScaledAndLetterboxedAsTheScreen) {
+  struct Case {
+    int width, height;
+    WindowBox expected;
+  };
+  const Case cases[] = {
+      {640, 480, {240, 140, 320, 52}},    // the screen itself
+      {1280, 960, {480, 280, 640, 104}},  // twice as large
+      {1024, 768, {384, 224, 512, 84}},   // 1.6 times: rows 224 to 307 show screen rows 140 to 191
+      {1920, 1080, {780, 315, 720, 117}}, // pillarboxed: 2.25 times, 240 pixels of bar on the left
+      {640, 960, {240, 380, 320, 52}},    // letterboxed above and below
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScreenBoxInWindow(240, 140, 560, 192, c.width, c.height), c.expected) << c.width << "x" << c.height;
   }
 }
 
@@ -88,6 +113,53 @@ TEST(WindowScaler, ScalingOnlyTheChangedRowsGivesTheSameWindowAsScalingAll) {
   scaler.ClearBars(whole.pixels.data(), 1280);
   scaler.Scale(canvas, RowSpan{0, 480}, whole.pixels.data(), 1280);
   EXPECT_EQ(incremental.pixels, whole.pixels);
+}
+
+// The box the input method is told is exactly where the scaler draws that
+// box of the screen, in windows of any size: not a pixel off.
+TEST(ScreenBoxInWindow, CoversExactlyTheWindowPixelsThatShowTheBox) {
+  struct Box {
+    int x1, y1, x2, y2;
+  };
+  const Box boxes[] = {{240, 140, 560, 192},  // the name field
+                       {0, 0, 640, 480},      // the whole screen
+                       {3, 5, 7, 477}};       // narrow and tall, off the even columns
+  const std::pair<int, int> windows[] = {
+      {640, 480},  {678, 546},  {800, 600},  {1024, 768}, {1280, 720},  {1280, 800},  {1366, 768},
+      {1440, 900}, {1600, 900}, {1920, 1080}, {1920, 1200}, {2560, 1440}, {1001, 700}, {641, 481},
+      {900, 1000}, {333, 250},  {97, 50}};
+  for (const Box& b : boxes) {
+    Canvas canvas;
+    canvas.Clear(0);
+    canvas.FillRect(b.x1, b.y1, b.x2, b.y2, PackedPixel(255, 255, 255));
+    for (auto [w, h] : windows) {
+      SCOPED_TRACE(testing::Message() << "box " << b.x1 << ',' << b.y1 << ' ' << w << 'x' << h);
+      WindowScaler scaler;
+      scaler.Fit(w, h);
+      Window window(w, h);
+      scaler.ClearBars(window.pixels.data(), w);
+      scaler.Scale(canvas, RowSpan{0, 480}, window.pixels.data(), w);
+      WindowBox shown{w, h, 0, 0};
+      int right = -1, bottom = -1;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          if (window.At(x, y) == 0) continue;
+          shown.x = std::min(shown.x, x);
+          shown.y = std::min(shown.y, y);
+          right = std::max(right, x);
+          bottom = std::max(bottom, y);
+        }
+      }
+      const WindowBox told = ScreenBoxInWindow(b.x1, b.y1, b.x2, b.y2, w, h);
+      if (right < 0) {  // too small a window to show the box at all
+        EXPECT_TRUE(told.width == 0 || told.height == 0) << told;
+        continue;
+      }
+      shown.width = right + 1 - shown.x;
+      shown.height = bottom + 1 - shown.y;
+      EXPECT_EQ(told, shown);
+    }
+  }
 }
 
 }  // namespace

@@ -157,28 +157,6 @@ TEST(RawKeyCharacters, TheKeysOwnTextWithoutControlCharacters) {
   }
 }
 
-// The name field's box follows the screen wherever the window shows it.
-TEST(ScreenBoxInWindow, ScaledAndLetterboxedAsTheScreen) {
-  struct Case {
-    int width, height;
-    SDL_Rect expected;
-  };
-  const Case cases[] = {
-      {640, 480, {240, 140, 320, 52}},   // the screen itself
-      {1280, 960, {480, 280, 640, 104}}, // twice as large
-      {1024, 768, {384, 224, 512, 83}},  // 1.6 times: 83.2 pixels high
-      {1920, 1080, {780, 315, 720, 117}},// pillarboxed: 2.25 times, 240 pixels of bar on the left
-      {640, 960, {240, 380, 320, 52}},   // letterboxed above and below
-  };
-  for (const Case& c : cases) {
-    const SDL_Rect got = ScreenBoxInWindow(240, 140, 560, 192, c.width, c.height);
-    EXPECT_EQ(got.x, c.expected.x) << c.width << "x" << c.height;
-    EXPECT_EQ(got.y, c.expected.y) << c.width << "x" << c.height;
-    EXPECT_EQ(got.w, c.expected.w) << c.width << "x" << c.height;
-    EXPECT_EQ(got.h, c.expected.h) << c.width << "x" << c.height;
-  }
-}
-
 TEST(SdlDevicePollEvent, DeliversInArrivalOrderAndOneCloseForCloseAndQuit) {
   SdlDevice dev;
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
