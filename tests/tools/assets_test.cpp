@@ -23,9 +23,10 @@
 #include <vector>
 
 #include "device/music/midi_tune.h"
-#include "device/sdl/sdl_backend.h"
 #include "device/music/soundfont_subset.h"
 #include "device/music/synthesiser.h"
+#include "device/music/tune_settings.h"
+#include "device/sdl/sdl_sound.h"
 
 namespace {
 

@@ -4,132 +4,25 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <SDL_ttf.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "device/device.h"
-#include "device/screen/painter.h"
-#include "device/sdl/sdl_device.h"
 #include "device/music/synthesiser.h"
 #include "device/music/tune_settings.h"
+#include "device/screen/painter.h"
 #include "device/screen/window_scaler.h"
+#include "device/sdl/sdl_device.h"
+#include "device/sdl/sdl_error.h"
+#include "device/sdl/sdl_events.h"
+#include "device/sdl/sdl_text.h"
 
 namespace tavrin {
-
-// ---- Pure translations, testable without a display ------------------------
-
-// How typed characters reach the game.
-enum class KeySource : std::uint8_t {
-  TextInput,  // SDL's text input, through the desktop's input method: name
-              // entry, and every video driver but X11
-  RawKeys,    // the raw X key events (SDL_SYSWMEVENT) through XLookupString,
-              // with text input off: on X11 outside name entry
-};
-
-// What an event asks of the window itself; the game never sees it.
-enum class WindowRequest : std::uint8_t { None, ToggleFullScreen };
-
-// Appends the game's events for one SDL event: the key-down of Enter (Return
-// and keypad Enter), Escape, Up and Down; right after the key-down of Return,
-// Escape and BackSpace the key-press 13, 27 or 8 (BackSpace has no key-down
-// of its own); typed characters from the source given, one key-press per code
-// point, the other source's giving nothing; Close for a quit or a window close
-// request. F11 and Alt+Enter ask for the full-screen switch and give the game
-// nothing. Everything else appends nothing.
-WindowRequest TranslateEvent(const SDL_Event& event, KeySource source, std::vector<InputEvent>& out);
-
-// The key-presses of one key as XLookupString gave it: its keysym and the
-// Latin-1 text it makes. Control characters give none; a Unicode keysym
-// without text gives its code point.
-void AppendKeyCharacters(unsigned long keysym, std::string_view latin1, std::vector<InputEvent>& out);
-// The key-presses of a raw window-system event: an X key press through
-// XLookupString; any other event gives none.
-void AppendRawKeyCharacters(const SDL_SysWMmsg& message, std::vector<InputEvent>& out);
-
-// Whether the window manager makes a window full screen on request; false
-// under a bare X server, true where SDL's video driver is not X11.
-bool WindowManagerDoesFullScreen(SDL_Window* window);
-
-// The music hook SDL_mixer calls on its audio thread before it mixes the
-// effects in: the synthesiser's output, or silence.
-void SDLCALL MixMusic(void* synthesiser, Uint8* stream, int bytes);
-
-// Whether the screen goes to the window through SDL's GPU renderer rather
-// than the CPU's own scaling onto the window surface: when a render driver is
-// named (SDL_RENDER_DRIVER), only if it is not "software"; otherwise only
-// where there is a GPU to render on (a DRI render node) and a real display.
-// Without a GPU, OpenGL is a software rasteriser that costs far more.
-bool UseGpuRenderer(const char* renderDriverHint, const char* videoDriver, bool hasRenderNode);
-bool HasRenderNode();
-
-// Whether a window surface has the screen's own layout (0x00RRGGBB in 32
-// bits), so rows are scaled straight onto it. Any other, one with alpha
-// among them, goes through a conversion that makes it opaque: the screen's
-// pixels carry no alpha, and a compositor would show them as holes.
-bool Is32BitXrgb(const SDL_PixelFormat* format);
-
-// The IPAGothic file, asked of fontconfig once; the Debian path if that fails.
-// StartGameFontLookup asks in the background; GameFontFile waits for it.
-void StartGameFontLookup();
-const std::string& GameFontFile();
-
-// ---- Glyphs ----------------------------------------------------------------
-
-// Glyph coverage, rendered once per font size and code point and blended onto
-// the screen in any colour, so a steady frame allocates nothing. The font
-// opens once and is set to each size as glyphs of that size are rendered:
-// every font opened apart read the 6 MB font's tables again.
-class GlyphCache {
- public:
-  GlyphCache() = default;
-  GlyphCache(const GlyphCache&) = delete;
-  GlyphCache& operator=(const GlyphCache&) = delete;
-  ~GlyphCache() { Clear(); }
-
-  // The glyphs of a text starting at x, each at its pen position, in `out`
-  // (emptied first). Glyphs without ink are left out.
-  void Shape(int points, int x, std::u32string_view text, std::vector<PlacedGlyph>& out);
-  // How far a character moves the pen at a size, in pixels.
-  int Advance(int points, char32_t code);
-  // Forgets every glyph and closes the font.
-  void Clear();
-
-  std::size_t Glyphs() const { return glyphs_; }  // glyphs with ink, all sizes
-  std::size_t Sizes() const { return faces_.size(); }
-  bool FontOpen() const { return font_ != nullptr; }
-  std::size_t CoverageBytes() const { return coverageBytes_; }
-
- private:
-  struct Glyph {
-    GlyphMask mask;  // empty for glyphs without ink
-    int advance = 0;
-  };
-  struct Face {
-    int points = 0;
-    std::unordered_map<char32_t, Glyph> glyphs;
-  };
-  Face& FaceFor(int points);
-  const Glyph& GlyphFor(Face& face, char32_t code);
-  void UseSize(int points);
-
-  TTF_Font* font_ = nullptr;
-  int fontPoints_ = 0;  // the size the font is set to
-  std::map<int, Face> faces_;
-  Face* lastFace_ = nullptr;
-  int lastPoints_ = 0;
-  std::size_t glyphs_ = 0;
-  std::size_t coverageBytes_ = 0;
-};
-
-// ---- The backend -----------------------------------------------------------
 
 class SdlDevice final : public Device {
  public:

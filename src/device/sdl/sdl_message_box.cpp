@@ -7,16 +7,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "device/device.h"
 #include "device/dialog/message_box_layout.h"
 #include "device/dialog/message_box_picture.h"
+#include "device/sdl/sdl_error.h"
+#include "device/sdl/x11_window_manager.h"
 #include "device/utf8.h"
-#include "device/sdl/x11_window_hints.h"
 
 namespace tavrin {
 
 namespace {
-
-std::string SdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
 // The display for the box alone when the game has not started it (a data
 // file that cannot be read fails before the game's window exists).

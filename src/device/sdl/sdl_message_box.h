@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "device/sdl/sdl_backend.h"
+#include "device/sdl/sdl_text.h"
 
 namespace tavrin {
 

@@ -2,6 +2,8 @@
 // music start-up, its output mixed in through SDL_mixer's music hook. Effects:
 // WAV files as SDL_mixer chunks, each on a fixed channel of its own.
 
+#include "device/sdl/sdl_sound.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>

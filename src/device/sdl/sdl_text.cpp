@@ -2,13 +2,15 @@
 // once per size and blended in the text's colour when drawn, so a steady
 // frame allocates nothing.
 
+#include "device/sdl/sdl_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <future>
 #include <string>
 #include <vector>
 
-#include "device/sdl/sdl_backend.h"
+#include "device/device.h"
 
 namespace tavrin {
 
@@ -35,10 +37,6 @@ bool Readable(const std::string& path) {
   std::fclose(f);
   return true;
 }
-
-}  // namespace
-
-namespace {
 
 // Asking fontconfig takes about 10 ms (a process and its cache), so it runs
 // beside the rest of the start-up.

@@ -1,7 +1,7 @@
 // Typed characters from the raw X key events, past any input method: the key
 // through XLookupString, as the keyboard layout and Shift make it.
 
-#include "device/sdl/sdl_backend.h"
+#include "device/sdl/x11_raw_keys.h"
 
 namespace tavrin {
 // Named before Xlib comes in: its headers define KeyPress as a macro.

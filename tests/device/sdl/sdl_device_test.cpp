@@ -1,15 +1,14 @@
-// SdlDevice without a screen: its random numbers, the message boxes' fallback
-// to standard error, the choice of the way to the display, and drawing
-// refused before the surfaces exist.
+// SdlDevice's own part: its random numbers, the message boxes' fallback to
+// standard error without a screen, and the release at shut-down.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 
 #include "device/sdl/sdl_backend.h"
+#include "device/sdl/sdl_screen_fixture.h"
 
 namespace tavrin {
 namespace {
@@ -43,47 +42,19 @@ TEST(SdlDeviceMessages, WithoutAScreenBoxesFallBackToStandardError) {
             "tavrin: 作者が予期しないエラー: エラーしちゃいました。ごめんなさい。\n");
 }
 
-TEST(SdlPresentation, TheGpuRendererOnlyWhereThereIsAGpuOrItIsAskedFor) {
-  struct Case {
-    const char* hint;
-    const char* video;
-    bool renderNode;
-    bool gpu;
-  };
-  const Case cases[] = {
-      {nullptr, "x11", true, true},          {nullptr, "x11", false, false},
-      {"", "x11", false, false},             {nullptr, "dummy", true, false},
-      {nullptr, "offscreen", true, false},   {"software", "x11", true, false},
-      {"opengl", "x11", false, true},        {"opengles2", "wayland", false, true},
-      {nullptr, nullptr, true, true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(UseGpuRenderer(c.hint, c.video, c.renderNode), c.gpu)
-        << (c.hint ? c.hint : "(no hint)") << ' ' << (c.video ? c.video : "(no video)") << ' '
-        << c.renderNode;
-  }
-}
+using test::SdlScreen;
 
-TEST(SdlPresentation, OnlyAnOpaqueXrgbSurfaceIsScaledOntoDirectly) {
-  const std::pair<Uint32, bool> cases[] = {
-      {SDL_PIXELFORMAT_RGB888, true},    {SDL_PIXELFORMAT_ARGB8888, false},
-      {SDL_PIXELFORMAT_BGR888, false},   {SDL_PIXELFORMAT_RGB565, false},
-      {SDL_PIXELFORMAT_RGB24, false},
-  };
-  for (auto [format, direct] : cases) {
-    SDL_PixelFormat* layout = SDL_AllocFormat(format);
-    ASSERT_NE(layout, nullptr);
-    EXPECT_EQ(Is32BitXrgb(layout), direct) << SDL_GetPixelFormatName(format);
-    SDL_FreeFormat(layout);
-  }
-}
-
-TEST(SdlDeviceFailures, DrawingBeforeTheSurfacesExistFails) {
-  SdlDevice dev;
-  EXPECT_THROW(dev.ClearBackBuffer(), DeviceFailure);
-  EXPECT_THROW(dev.DrawText(0, 0, U"A"), DeviceFailure);
-  EXPECT_THROW(dev.Flip(), DeviceFailure);
-  EXPECT_THROW(dev.SwitchDisplayMode(), DeviceFailure) << "no window shown yet";
+TEST_F(SdlScreen, ShutDownHidesTheWindowAndReleasesEverythingOnce) {
+  dev.SetFontSize(12);
+  dev.DrawText(0, 0, U"A");
+  dev.RestoreDisplayMode();
+  EXPECT_FALSE(SDL_GetWindowFlags(dev.Window()) & SDL_WINDOW_SHOWN);
+  dev.Release();
+  EXPECT_EQ(dev.Window(), nullptr);
+  EXPECT_EQ(dev.CachedGlyphs(), 0u);
+  EXPECT_EQ(dev.GlyphCoverageBytes(), 0u);
+  EXPECT_EQ(SDL_WasInit(0), 0u);
+  EXPECT_NO_THROW(dev.Release());
 }
 
 }  // namespace

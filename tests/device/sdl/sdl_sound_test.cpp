@@ -17,6 +17,7 @@
 
 #include "device/music/midi_tune.h"
 #include "device/sdl/sdl_backend.h"
+#include "device/sdl/sdl_sound.h"
 #include "shell/form1.h"
 #include "support/game_harness.h"
 
