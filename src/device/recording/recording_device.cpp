@@ -10,10 +10,10 @@ namespace tavrin {
 const char* OpName(Op op) {
   static constexpr const char* kNames[] = {
       "Randomize", "ShowWarning", "ReportError", "SetNameInput",
-      "CreateMusicPerformance", "LoadTune", "SetRepeats", "PlayTune", "StopTune",
+      "OpenMusic", "LoadTune", "SetRepeats", "PlayTune", "StopTune",
       "SetMasterVolume", "CloseMusic",
-      "ShowWindow", "SwitchDisplayMode", "OpenSoundDevice", "LoadEffect", "RestartEffect",
-      "CreateSurfaces", "RestoreDisplayMode", "Release",
+      "ShowWindow", "TakeOverDisplay", "OpenSoundDevice", "LoadEffect", "RestartEffect",
+      "OpenScreen", "GiveBackDisplay", "Release",
       "ClearBackBuffer", "SetFontSize", "SetForeColor", "SetFillColor", "DrawText", "DrawLine",
       "DrawBox", "DrawCircle", "Flip"};
   return kNames[static_cast<int>(op)];
@@ -127,7 +127,7 @@ void RecordingDevice::ReportError(const std::string& message) {
   Record(Op::ReportError).detail = message;
 }
 
-void RecordingDevice::CreateMusicPerformance() { Record(Op::CreateMusicPerformance); }
+void RecordingDevice::OpenMusic() { Record(Op::OpenMusic); }
 
 Tune RecordingDevice::LoadTune(const std::string& path) {
   Call& call = Record(Op::LoadTune);
@@ -175,7 +175,7 @@ void RecordingDevice::CloseMusic() {
 }
 
 void RecordingDevice::ShowWindow() { Record(Op::ShowWindow); }
-void RecordingDevice::SwitchDisplayMode() { Record(Op::SwitchDisplayMode); }
+void RecordingDevice::TakeOverDisplay() { Record(Op::TakeOverDisplay); }
 void RecordingDevice::OpenSoundDevice() { Record(Op::OpenSoundDevice); }
 
 EffectBuffer RecordingDevice::LoadEffect(const std::string& path) {
@@ -192,8 +192,8 @@ void RecordingDevice::RestartEffect(EffectBuffer effect) {
   call.detail = BaseName(EffectFile(effect));
 }
 
-void RecordingDevice::CreateSurfaces() { Record(Op::CreateSurfaces); }
-void RecordingDevice::RestoreDisplayMode() { Record(Op::RestoreDisplayMode); }
+void RecordingDevice::OpenScreen() { Record(Op::OpenScreen); }
+void RecordingDevice::GiveBackDisplay() { Record(Op::GiveBackDisplay); }
 void RecordingDevice::Release() { Record(Op::Release); }
 
 void RecordingDevice::ClearBackBuffer() { Record(Op::ClearBackBuffer); }

@@ -21,11 +21,11 @@ enum class Op : std::uint8_t {
   // platform
   Randomize, ShowWarning, ReportError, SetNameInput,
   // music
-  CreateMusicPerformance, LoadTune, SetRepeats, PlayTune, StopTune,
+  OpenMusic, LoadTune, SetRepeats, PlayTune, StopTune,
   SetMasterVolume, CloseMusic,
   // window, display, effects
-  ShowWindow, SwitchDisplayMode, OpenSoundDevice, LoadEffect, RestartEffect, CreateSurfaces,
-  RestoreDisplayMode, Release,
+  ShowWindow, TakeOverDisplay, OpenSoundDevice, LoadEffect, RestartEffect, OpenScreen,
+  GiveBackDisplay, Release,
   // drawing
   ClearBackBuffer, SetFontSize, SetForeColor, SetFillColor, DrawText, DrawLine, DrawBox,
   DrawCircle, Flip,
@@ -117,7 +117,7 @@ class RecordingDevice final : public Device {
   void ShowWarning(const std::string& title, const std::string& message) override;
   void ReportError(const std::string& message) override;
 
-  void CreateMusicPerformance() override;
+  void OpenMusic() override;
   Tune LoadTune(const std::string& path) override;
   void SetRepeats(Tune tune, int repeats) override;
   TunePlaying PlayTune(Tune tune) override;
@@ -126,12 +126,12 @@ class RecordingDevice final : public Device {
   void CloseMusic() override;
 
   void ShowWindow() override;
-  void SwitchDisplayMode() override;
+  void TakeOverDisplay() override;
   void OpenSoundDevice() override;
   EffectBuffer LoadEffect(const std::string& path) override;
   void RestartEffect(EffectBuffer effect) override;
-  void CreateSurfaces() override;
-  void RestoreDisplayMode() override;
+  void OpenScreen() override;
+  void GiveBackDisplay() override;
   void Release() override;
 
   void ClearBackBuffer() override;

@@ -68,7 +68,7 @@ class SdlDevice final : public Device {
   void ShowWarning(const std::string& title, const std::string& message) override;
   void ReportError(const std::string& message) override;
 
-  void CreateMusicPerformance() override;
+  void OpenMusic() override;
   Tune LoadTune(const std::string& path) override;
   void SetRepeats(Tune tune, int repeats) override;
   TunePlaying PlayTune(Tune tune) override;
@@ -77,12 +77,12 @@ class SdlDevice final : public Device {
   void CloseMusic() override;
 
   void ShowWindow() override;
-  void SwitchDisplayMode() override;
+  void TakeOverDisplay() override;
   void OpenSoundDevice() override;
   EffectBuffer LoadEffect(const std::string& path) override;
   void RestartEffect(EffectBuffer effect) override;
-  void CreateSurfaces() override;
-  void RestoreDisplayMode() override;
+  void OpenScreen() override;
+  void GiveBackDisplay() override;
   void Release() override;
 
   void ClearBackBuffer() override;
@@ -130,10 +130,10 @@ class SdlDevice final : public Device {
   SDL_Renderer* renderer_ = nullptr;
   bool useRenderer_ = false;
   SDL_Texture* screenTexture_ = nullptr;  // the screen's copy on the GPU renderer
-  bool surfacesReady_ = false;
-  SDL_Rect desktop_{};  // where the switched display lies
-  bool displaySwitched_ = false;
-  bool fullScreen_ = true;          // after the display switch: full screen, else a window
+  bool screenOpen_ = false;
+  SDL_Rect desktop_{};  // the display the game took over
+  bool displayTaken_ = false;
+  bool fullScreen_ = true;          // with the display taken over: full screen, else a window
   bool viaWindowManager_ = false;   // full screen as the window manager's state
 
   Painter painter_;  // the back buffer

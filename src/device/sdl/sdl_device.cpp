@@ -91,7 +91,7 @@ void SdlDevice::Release() {
   screenTexture_ = nullptr;
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
-  surfacesReady_ = false;
+  screenOpen_ = false;
   windowSurface_ = nullptr;
   staging_ = {};
   painter_.Forget();
@@ -100,7 +100,7 @@ void SdlDevice::Release() {
     SDL_DestroyWindow(window_);
   }
   window_ = nullptr;
-  displaySwitched_ = false;
+  displayTaken_ = false;
   viaWindowManager_ = false;
   videoStarted_ = false;
   keySource_ = KeySource::TextInput;

@@ -30,7 +30,7 @@ bool Is32BitXrgb(const SDL_PixelFormat* format) {
 }
 
 void SdlDevice::RequireBackBuffer(const char* operation) const {
-  if (!surfacesReady_) throw DeviceFailure(std::string(operation) + " before the surfaces exist");
+  if (!screenOpen_) throw DeviceFailure(std::string(operation) + " before the screen is open");
 }
 
 void SdlDevice::ClearBackBuffer() {

@@ -62,7 +62,7 @@ void SdlDevice::CloseAudio() {
   audioOpen_ = false;
 }
 
-void SdlDevice::CreateMusicPerformance() {
+void SdlDevice::OpenMusic() {
   if (synth_) return;
   OpenAudio();
   int rate = kMixRate, channels = kMixChannels;

@@ -17,7 +17,7 @@ namespace tavrin {
 
 namespace {
 
-// The window before the display switch.
+// The window before the game takes over the display.
 constexpr int kWindowWidth = 678;
 constexpr int kWindowHeight = 546;
 constexpr int kScreenWidth = Canvas::kWidth;
@@ -83,8 +83,8 @@ void SdlDevice::ShowWindow() {
   ApplyKeySource();
 }
 
-void SdlDevice::SwitchDisplayMode() {
-  if (!window_) throw DeviceFailure("display switched before the window was shown");
+void SdlDevice::TakeOverDisplay() {
+  if (!window_) throw DeviceFailure("the display taken over before the window was shown");
   // Under a bare X server a desktop-sized borderless window stands in for the
   // 640 x 480 mode: a real mode switch stays 640 x 480 and clipped there.
   const int display = SDL_GetWindowDisplayIndex(window_);
@@ -95,18 +95,18 @@ void SdlDevice::SwitchDisplayMode() {
     throw DeviceFailure(SdlError("cannot read the desktop display mode"));
   }
   desktop_ = SDL_Rect{bounds.x, bounds.y, mode.w, mode.h};
-  displaySwitched_ = true;
+  displayTaken_ = true;
   ApplyDisplayGeometry();
 }
 
 void SdlDevice::ToggleFullScreen() {
-  if (!window_ || !displaySwitched_) return;
+  if (!window_ || !displayTaken_) return;
   fullScreen_ = !fullScreen_;
   ApplyDisplayGeometry();
 }
 
 void SdlDevice::ApplyDisplayGeometry() {
-  if (!window_ || !displaySwitched_) return;
+  if (!window_ || !displayTaken_) return;
   if (fullScreen_) {
     // Where a window manager honours it, full screen is its state; under a
     // bare X server, the window covers the desktop by itself.
@@ -135,9 +135,9 @@ void SdlDevice::ApplyDisplayGeometry() {
   PlaceCandidateWindow();
 }
 
-void SdlDevice::CreateSurfaces() {
-  if (!window_) throw DeviceFailure("surfaces created before the window was shown");
-  if (surfacesReady_) return;
+void SdlDevice::OpenScreen() {
+  if (!window_) throw DeviceFailure("the screen opened before the window was shown");
+  if (screenOpen_) return;
   if (useRenderer_) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     // A GPU that will not render leaves the window surface.
@@ -158,19 +158,19 @@ void SdlDevice::CreateSurfaces() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!SDL_GetWindowSurface(window_)) throw DeviceFailure(SdlError("cannot create the back buffer"));
   }
-  surfacesReady_ = true;
+  screenOpen_ = true;
   painter_.Forget();
   repaint_ = true;
   ClearBackBuffer();
 }
 
-void SdlDevice::RestoreDisplayMode() {
+void SdlDevice::GiveBackDisplay() {
   if (!window_) return;
   if (viaWindowManager_) SDL_SetWindowFullscreen(window_, 0);
   viaWindowManager_ = false;
   SDL_HideWindow(window_);
   SDL_ShowCursor(SDL_ENABLE);
-  displaySwitched_ = false;
+  displayTaken_ = false;
 }
 
 }  // namespace tavrin

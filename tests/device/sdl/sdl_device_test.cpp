@@ -47,7 +47,7 @@ using test::SdlScreen;
 TEST_F(SdlScreen, ShutDownHidesTheWindowAndReleasesEverythingOnce) {
   dev.SetFontSize(12);
   dev.DrawText(0, 0, U"A");
-  dev.RestoreDisplayMode();
+  dev.GiveBackDisplay();
   EXPECT_FALSE(SDL_GetWindowFlags(dev.Window()) & SDL_WINDOW_SHOWN);
   dev.Release();
   EXPECT_EQ(dev.Window(), nullptr);

@@ -19,12 +19,12 @@ namespace {
 
 using namespace test;
 
-TEST(SdlDeviceFailures, DrawingBeforeTheSurfacesExistFails) {
+TEST(SdlDeviceFailures, DrawingBeforeTheScreenIsOpenFails) {
   SdlDevice dev;
   EXPECT_THROW(dev.ClearBackBuffer(), DeviceFailure);
   EXPECT_THROW(dev.DrawText(0, 0, U"A"), DeviceFailure);
   EXPECT_THROW(dev.Flip(), DeviceFailure);
-  EXPECT_THROW(dev.SwitchDisplayMode(), DeviceFailure) << "no window shown yet";
+  EXPECT_THROW(dev.TakeOverDisplay(), DeviceFailure) << "no window shown yet";
 }
 
 TEST(SdlPresentation, OnlyAnOpaqueXrgbSurfaceIsScaledOntoDirectly) {

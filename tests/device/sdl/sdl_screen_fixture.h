@@ -68,8 +68,8 @@ class SdlScreen : public testing::Test {
  protected:
   void SetUp() override {
     dev.ShowWindow();
-    dev.SwitchDisplayMode();
-    dev.CreateSurfaces();
+    dev.TakeOverDisplay();
+    dev.OpenScreen();
     dev.ClearBackBuffer();
   }
   SdlDevice dev;

@@ -95,7 +95,7 @@ class SdlSound : public testing::Test {
     folder.Write("tone.wav", ToneWav());
     folder.Write("notes.txt", "not a tune at all\r\n");
     folder.Write("broken.mid", BrokenBodyTune());
-    dev.CreateMusicPerformance();
+    dev.OpenMusic();
   }
   std::string Data(const char* name) const { return folder.DataPath() + name; }
 
@@ -279,7 +279,7 @@ TEST(SdlSoundFont, TheFirstSoundfontThatLoadsIsTaken) {
   test::TempProgramFolder folder;
   folder.Write("fake.sf2", "RIFF....sfbk but nothing more");
   SdlDevice dev({}, {"/nonexistent/TimGM6mb.sf2", folder.DataPath() + "fake.sf2", DefaultSoundFonts().front()});
-  dev.CreateMusicPerformance();
+  dev.OpenMusic();
   ASSERT_NE(dev.MusicSynthesiser(), nullptr);
   EXPECT_EQ(dev.MusicSynthesiser()->SoundFont(), DefaultSoundFonts().front());
 }

@@ -101,8 +101,8 @@ TEST_F(SdlScreen, TheFullScreenSwitchGivesAWindowAndBack) {
 TEST(SdlWindowed, StartsInAWindowWhenAsked) {
   SdlDevice dev({.startWindowed = true});
   dev.ShowWindow();
-  dev.SwitchDisplayMode();
-  dev.CreateSurfaces();
+  dev.TakeOverDisplay();
+  dev.OpenScreen();
   int w = 0, h = 0;
   SDL_GetWindowSize(dev.Window(), &w, &h);
   EXPECT_FALSE(dev.FullScreen());
