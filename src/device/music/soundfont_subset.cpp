@@ -57,9 +57,143 @@ class Records {
   throw DeviceFailure("the soundfont " + path + " " + why);
 }
 
-// Copies records [from, to) of a zone list's generators or modulators.
+// Checks that records [from, to) of a list of `count` exist, with the one at
+// `to` that ends them.
 void CheckRange(const std::string& path, std::size_t from, std::size_t to, std::size_t count, const char* what) {
   if (from > to || to >= count) NotHeld(path, std::string("has a ") + what + " index out of range");
+}
+
+// Old index to new, in the order first met; the new records follow that order.
+class Renumbering {
+ public:
+  std::size_t operator()(std::size_t old) {
+    const auto [it, added] = to_.try_emplace(old, order_.size());
+    if (added) order_.push_back(old);
+    return it->second;
+  }
+  // Old indices by new; grows while records are renumbered.
+  const std::vector<std::size_t>& Order() const { return order_; }
+
+ private:
+  std::map<std::size_t, std::size_t> to_;
+  std::vector<std::size_t> order_;
+};
+
+// The zone lists of presets or of instruments: each zone's bag points at its
+// first generator and modulator.
+struct ZoneLists {
+  Records bags, gens, mods;
+};
+
+// Zone lists being written anew.
+struct NewZones {
+  std::string bags, gens, mods;
+  void AddBag() {
+    std::string bag(kBag, '\0');
+    Put16(bag, 0, gens.size() / kGen);
+    Put16(bag, 2, mods.size() / kMod);
+    bags += bag;
+  }
+};
+
+// The new header chunks, records as in the file.
+struct NewHeaders {
+  std::string phdr;
+  NewZones presetZones;
+  std::string inst;
+  NewZones instrumentZones;
+  std::string shdr;
+};
+
+// Copies zones [from, to) of a preset or an instrument with their generators
+// and modulators, renumbering through `link` what their generator `linkGen`
+// points at (an instrument or a sample, of `linked` records).
+void CopyZones(const std::string& path, const ZoneLists& lists, std::size_t from, std::size_t to, unsigned linkGen,
+               std::size_t linked, Renumbering& link, NewZones& out) {
+  CheckRange(path, from, to, lists.bags.Count(), "zone");
+  for (std::size_t b = from; b < to; ++b) {
+    out.AddBag();
+    const std::size_t firstGen = lists.bags.Field16(b, 0), endGen = lists.bags.Field16(b + 1, 0);
+    CheckRange(path, firstGen, endGen, lists.gens.Count(), "generator");
+    for (std::size_t g = firstGen; g < endGen; ++g) {
+      std::string gen = lists.gens.Record(g);
+      if (Get16(gen, 0) == linkGen) {
+        if (Get16(gen, 2) + 1 >= linked) NotHeld(path, "has a zone pointing past its list");
+        Put16(gen, 2, link(Get16(gen, 2)));
+      }
+      out.gens += gen;
+    }
+    const std::size_t firstMod = lists.bags.Field16(b, 2), endMod = lists.bags.Field16(b + 1, 2);
+    CheckRange(path, firstMod, endMod, lists.mods.Count(), "modulator");
+    for (std::size_t m = firstMod; m < endMod; ++m) out.mods += lists.mods.Record(m);
+  }
+}
+
+// The terminal records, pointing one past the new lists.
+void CloseZones(const ZoneLists& lists, NewZones& out) {
+  out.AddBag();
+  out.gens += lists.gens.Record(lists.gens.Count() - 1);
+  out.mods += lists.mods.Record(lists.mods.Count() - 1);
+}
+
+// The chosen presets with their zones, and the terminal preset pointing past
+// them; the instruments they use are numbered as they are met.
+void KeepPresets(const std::string& path, const Records& phdr, const ZoneLists& zones, std::size_t instruments,
+                 const std::set<PresetId>& presets, Renumbering& keptInstruments, NewHeaders& out) {
+  for (std::size_t p = 0; p + 1 < phdr.Count(); ++p) {
+    if (!presets.count(PresetId(phdr.Field16(p, 22), phdr.Field16(p, 20)))) continue;
+    std::string record = phdr.Record(p);
+    Put16(record, 24, out.presetZones.bags.size() / kBag);
+    out.phdr += record;
+    CopyZones(path, zones, phdr.Field16(p, 24), phdr.Field16(p + 1, 24), kGenInstrument, instruments,
+              keptInstruments, out.presetZones);
+  }
+  std::string terminal = phdr.Record(phdr.Count() - 1);
+  Put16(terminal, 24, out.presetZones.bags.size() / kBag);
+  out.phdr += terminal;
+  CloseZones(zones, out.presetZones);
+}
+
+// The instruments the kept presets use, in their new order, with their
+// zones; the samples they use are numbered as they are met.
+void KeepInstruments(const std::string& path, const Records& inst, const ZoneLists& zones, std::size_t samples,
+                     const Renumbering& keptInstruments, Renumbering& keptSamples, NewHeaders& out) {
+  for (std::size_t i : keptInstruments.Order()) {
+    std::string record = inst.Record(i);
+    Put16(record, 20, out.instrumentZones.bags.size() / kBag);
+    out.inst += record;
+    CopyZones(path, zones, inst.Field16(i, 20), inst.Field16(i + 1, 20), kGenSampleId, samples, keptSamples,
+              out.instrumentZones);
+  }
+  std::string terminal = inst.Record(inst.Count() - 1);
+  Put16(terminal, 20, out.instrumentZones.bags.size() / kBag);
+  out.inst += terminal;
+  CloseZones(zones, out.instrumentZones);
+}
+
+// The samples the kept instruments use, with the other half of each stereo
+// pair: the list grows as it goes.
+void KeepSamples(const Records& shdr, Renumbering& keptSamples, NewHeaders& out) {
+  for (std::size_t k = 0; k < keptSamples.Order().size(); ++k) {
+    std::string record = shdr.Record(keptSamples.Order()[k]);
+    const unsigned link = Get16(record, 42);
+    const bool linked = (Get16(record, 44) & kLinkedTypes) != 0 && link + 1 < shdr.Count();
+    Put16(record, 42, linked ? keptSamples(link) : 0);
+    out.shdr += record;
+  }
+  out.shdr += shdr.Record(shdr.Count() - 1);
+}
+
+// The new headers as the file's LIST pdta chunk.
+std::string PresetDataList(const NewHeaders& h) {
+  std::string headers;
+  for (const auto& [id, bytes] : std::initializer_list<std::pair<const char*, const std::string*>>{
+           {"phdr", &h.phdr}, {"pbag", &h.presetZones.bags}, {"pmod", &h.presetZones.mods},
+           {"pgen", &h.presetZones.gens}, {"inst", &h.inst}, {"ibag", &h.instrumentZones.bags},
+           {"imod", &h.instrumentZones.mods}, {"igen", &h.instrumentZones.gens}, {"shdr", &h.shdr}}) {
+    headers += id + Le32(bytes->size()) + *bytes;
+  }
+  return "LIST" + Le32(headers.size() + 4) + "pdta" + headers;
 }
 
 }  // namespace
@@ -146,102 +280,15 @@ bool SoundFontFile::HasPreset(PresetId preset) const {
 std::size_t SoundFontFile::Presets() const { return phdr_.size() / kPhdr - 1; }
 
 SoundFontSubset SoundFontFile::Subset(const std::set<PresetId>& presets) const {
-  const Records phdr(phdr_, kPhdr), pbag(pbag_, kBag), pmod(pmod_, kMod), pgen(pgen_, kGen);
-  const Records inst(inst_, kInst), ibag(ibag_, kBag), imod(imod_, kMod), igen(igen_, kGen);
-  const Records shdr(shdr_, kShdr);
-
-  // Old index to new, in the order first met; the new records follow that order.
-  struct Renumbering {
-    std::map<std::size_t, std::size_t> to;
-    std::vector<std::size_t> order;
-    std::size_t operator()(std::size_t old) {
-      const auto [it, added] = to.try_emplace(old, order.size());
-      if (added) order.push_back(old);
-      return it->second;
-    }
-  };
+  const Records phdr(phdr_, kPhdr), inst(inst_, kInst), shdr(shdr_, kShdr);
+  const ZoneLists presetZones{Records(pbag_, kBag), Records(pgen_, kGen), Records(pmod_, kMod)};
+  const ZoneLists instrumentZones{Records(ibag_, kBag), Records(igen_, kGen), Records(imod_, kMod)};
   Renumbering instruments, samples;
-
-  // The zones of a preset or an instrument with their generators and
-  // modulators, `link` renumbering what their generator `linkGen` points at.
-  const auto copyZones = [&](const Records& bags, const Records& gens, const Records& mods, std::size_t from,
-                             std::size_t to, unsigned linkGen, std::size_t linked, Renumbering& link,
-                             std::string& newBags, std::string& newGens, std::string& newMods) {
-    CheckRange(path_, from, to, bags.Count(), "zone");
-    for (std::size_t b = from; b < to; ++b) {
-      std::string bag(kBag, '\0');
-      Put16(bag, 0, newGens.size() / kGen);
-      Put16(bag, 2, newMods.size() / kMod);
-      newBags += bag;
-      CheckRange(path_, bags.Field16(b, 0), bags.Field16(b + 1, 0), gens.Count(), "generator");
-      for (std::size_t g = bags.Field16(b, 0); g < bags.Field16(b + 1, 0); ++g) {
-        std::string gen = gens.Record(g);
-        if (Get16(gen, 0) == linkGen) {
-          if (Get16(gen, 2) + 1 >= linked) NotHeld(path_, "has a zone pointing past its list");
-          Put16(gen, 2, link(Get16(gen, 2)));
-        }
-        newGens += gen;
-      }
-      CheckRange(path_, bags.Field16(b, 2), bags.Field16(b + 1, 2), mods.Count(), "modulator");
-      for (std::size_t m = bags.Field16(b, 2); m < bags.Field16(b + 1, 2); ++m) newMods += mods.Record(m);
-    }
-  };
-  // The terminal records, pointing one past the new lists.
-  const auto closeZones = [](const Records& gens, const Records& mods, std::string& newBags, std::string& newGens,
-                             std::string& newMods) {
-    std::string bag(kBag, '\0');
-    Put16(bag, 0, newGens.size() / kGen);
-    Put16(bag, 2, newMods.size() / kMod);
-    newBags += bag;
-    newGens += gens.Record(gens.Count() - 1);
-    newMods += mods.Record(mods.Count() - 1);
-  };
-
-  std::string newPhdr, newPbag, newPmod, newPgen;
-  for (std::size_t p = 0; p + 1 < phdr.Count(); ++p) {
-    if (!presets.count(PresetId(phdr.Field16(p, 22), phdr.Field16(p, 20)))) continue;
-    std::string record = phdr.Record(p);
-    Put16(record, 24, newPbag.size() / kBag);
-    newPhdr += record;
-    copyZones(pbag, pgen, pmod, phdr.Field16(p, 24), phdr.Field16(p + 1, 24), kGenInstrument, inst.Count(),
-              instruments, newPbag, newPgen, newPmod);
-  }
-  std::string terminal = phdr.Record(phdr.Count() - 1);
-  Put16(terminal, 24, newPbag.size() / kBag);
-  newPhdr += terminal;
-  closeZones(pgen, pmod, newPbag, newPgen, newPmod);
-
-  std::string newInst, newIbag, newImod, newIgen;
-  for (std::size_t i : instruments.order) {
-    std::string record = inst.Record(i);
-    Put16(record, 20, newIbag.size() / kBag);
-    newInst += record;
-    copyZones(ibag, igen, imod, inst.Field16(i, 20), inst.Field16(i + 1, 20), kGenSampleId, shdr.Count(), samples,
-              newIbag, newIgen, newImod);
-  }
-  terminal = inst.Record(inst.Count() - 1);
-  Put16(terminal, 20, newIbag.size() / kBag);
-  newInst += terminal;
-  closeZones(igen, imod, newIbag, newIgen, newImod);
-
-  // Samples, with the other half of each stereo pair; the list grows as it goes.
-  std::string newShdr;
-  for (std::size_t k = 0; k < samples.order.size(); ++k) {
-    std::string record = shdr.Record(samples.order[k]);
-    const unsigned link = Get16(record, 42);
-    const bool linked = (Get16(record, 44) & kLinkedTypes) != 0 && link + 1 < shdr.Count();
-    Put16(record, 42, linked ? samples(link) : 0);
-    newShdr += record;
-  }
-  newShdr += shdr.Record(shdr.Count() - 1);
-
-  std::string headers;
-  for (const auto& [id, bytes] : std::initializer_list<std::pair<const char*, const std::string*>>{
-           {"phdr", &newPhdr}, {"pbag", &newPbag}, {"pmod", &newPmod}, {"pgen", &newPgen}, {"inst", &newInst},
-           {"ibag", &newIbag}, {"imod", &newImod}, {"igen", &newIgen}, {"shdr", &newShdr}}) {
-    headers += id + Le32(bytes->size()) + *bytes;
-  }
-  return SoundFontSubset(path_, pdtaOffset_ - 12, "LIST" + Le32(headers.size() + 4) + "pdta" + headers);
+  NewHeaders kept;
+  KeepPresets(path_, phdr, presetZones, inst.Count(), presets, instruments, kept);
+  KeepInstruments(path_, inst, instrumentZones, shdr.Count(), instruments, samples, kept);
+  KeepSamples(shdr, samples, kept);
+  return SoundFontSubset(path_, pdtaOffset_ - 12, PresetDataList(kept));
 }
 
 }  // namespace tavrin
