@@ -99,11 +99,7 @@ void Form1::StartDisplayAndSound() {
   device_.ShowWindow();
   device_.TakeOverDisplay();
   device_.OpenSoundDevice();
-  g_.OkSound1 = device_.LoadEffect(g_.DataPath + "ok_01.wav");
-  g_.OkSound2 = device_.LoadEffect(g_.DataPath + "ok_02.wav");
-  g_.MissSound = device_.LoadEffect(g_.DataPath + "miss.wav");
-  g_.ReadySound = device_.LoadEffect(g_.DataPath + "ready.wav");
-  g_.GoSound = device_.LoadEffect(g_.DataPath + "go.wav");
+  for (const EffectFile& effect : kEffectFiles) g_.*effect.buffer = device_.LoadEffect(g_.DataPath + effect.file);
   device_.OpenScreen();
 
   g_.QuestionNo = 0;
