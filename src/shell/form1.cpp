@@ -15,6 +15,7 @@
 #include "screens/ranking_screens.h"
 #include "screens/title_screen.h"
 #include "sound/cues.h"
+#include "state/game_failure.h"
 #include "state/program_end.h"
 
 namespace tavrin {
