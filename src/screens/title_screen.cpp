@@ -8,6 +8,7 @@
 #include "state/game_failure.h"
 #include "state/layout.h"
 #include "state/number_text.h"
+#include "state/screen_colours.h"
 
 namespace tavrin {
 
