@@ -58,8 +58,8 @@ void ScaleRowPlain(const Pixel* from, const int* columns, int width, Pixel* to) 
 }
 
 #ifdef TAVRIN_GATHER
-// Eight pixels a step with AVX2's gather: a full-screen frame scaled to a
-// 1024 x 768 window took 2.2 million instructions without it.
+// Eight pixels a step with AVX2's gather: a pixel at a time, a full-screen
+// frame scaled to a 1024 x 768 window costs 2.2 million instructions.
 __attribute__((target("avx2"))) void ScaleRowGather(const Pixel* from, const int* columns, int width,
                                                     Pixel* to) {
   int x = 0;

@@ -22,7 +22,7 @@ void AppendKeyCharacters(unsigned long keysym, std::string_view latin1, std::vec
   }
   for (unsigned char byte : latin1) {
     // Return, BackSpace, Escape and Tab make control characters: the first
-    // three reach the game from their key-down, Tab not at all, as before.
+    // three reach the game from their key-down, and Tab is no key of the game.
     if (byte < 0x20 || byte == 0x7F) continue;
     out.push_back({kTypedCharacter, static_cast<char32_t>(byte)});
   }

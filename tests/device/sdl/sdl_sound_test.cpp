@@ -1,8 +1,7 @@
 // SdlDevice's tunes and effects on SDL's dummy audio driver: the tunes through
 // our synthesiser and the mixer's music hook (what each tune sounds like, one
 // pass or a loop, silence without synthesis, the master volume), the music
-// start-up failing under the music dialog, and the effects' fixed channels;
-// and the music volume and gain for the game's master volume.
+// start-up failing under the music dialog, and the effects' fixed channels.
 
 #include <gtest/gtest.h>
 
