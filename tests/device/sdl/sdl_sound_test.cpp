@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +16,14 @@
 #include "device/sdl/sdl_backend.h"
 #include "device/sdl/sdl_sound.h"
 #include "shell/form1.h"
+#include "support/files.h"
 #include "support/game_harness.h"
+#include "support/signal.h"
 
 namespace tavrin {
 namespace {
+
+using test::Rms;
 
 void PutBig32(std::string& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
@@ -75,13 +77,6 @@ std::string ToneWav() {
   return file + data;
 }
 
-double Rms(const std::vector<std::int16_t>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
-  to = std::min(to, s.size());
-  double sum = 0;
-  for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
-  return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0;
-}
-
 bool AllZero(const std::vector<std::int16_t>& s) {
   return std::all_of(s.begin(), s.end(), [](std::int16_t v) { return v == 0; });
 }
@@ -124,9 +119,7 @@ class SdlMusic : public SdlSound {
     return out;
   }
   double Seconds(const char* tune) {
-    std::ifstream in(Data(tune), std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return static_cast<double>(ReadMidiTune(bytes, Rate()).frames) / Rate();
+    return static_cast<double>(ReadMidiTune(test::ReadFile(Data(tune)), Rate()).frames) / Rate();
   }
   int Rate() const { return synth->SampleRate(); }
   Tune Start(const char* tune, int repeats) {
