@@ -4,10 +4,10 @@
 set(TAVRIN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-unused-parameter)
 set(TAVRIN_POISON_DIR ${PROJECT_SOURCE_DIR}/cmake/poison)
 
-# The folders of src/, each a library, and what each may include: itself and
-# the folders below it. device < state < datafiles, sound, effects < screens
-# < play < shell; datafiles, sound and effects stand side by side and do not
-# see each other.
+# The folders of src/, each a library (the device's rooms make three), and
+# what each may include: itself and the folders below it. device < state <
+# datafiles, sound, effects < screens < play < shell; datafiles, sound and
+# effects stand side by side and do not see each other.
 set(TAVRIN_SEES_device device)
 set(TAVRIN_SEES_state device state)
 set(TAVRIN_SEES_datafiles device state datafiles)
