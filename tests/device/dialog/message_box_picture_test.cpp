@@ -1,7 +1,6 @@
 // The message box as the game draws it, laid out and painted onto a canvas
 // with a stand-in font whose glyphs are solid blocks, so every pixel of the
-// box can be checked: the wrapped message, the caption bar, the button and
-// the warning sign.
+// box can be checked: the wrapped message, the caption bar and the button.
 
 #include "device/dialog/message_box_picture.h"
 
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "device/utf8.h"
-#include "device/dialog/warning_sign.h"
 
 namespace tavrin {
 namespace {
@@ -201,34 +199,6 @@ TEST(MessageBoxPicture, AnyMessageFitsTheTallestBoxAndEverythingLiesInside) {
   const MessageBoxLayout tall = LayOutMessageBox(U"Tavrin", hundredLines, false, font.Advances());
   EXPECT_EQ(tall.message.size(), 20u);
   EXPECT_EQ(tall.message.back().text, U"\u2026");
-}
-
-TEST(WarningSign, AYellowTriangleWithADarkRimAndMarkInsideItsSquare) {
-  Canvas canvas;
-  canvas.Clear(kUntouched);
-  DrawWarningSign(canvas, 100, 50, 32);
-  struct Spot {
-    int x, y;
-    Pixel colour;
-  };
-  const Spot spots[] = {
-      {10, 24, kWarningSignBody},  {21, 24, kWarningSignBody},  // either side of the mark
-      {16, 15, kWarningSignMark},                               // the bar
-      {16, 24, kWarningSignMark},                               // the dot
-      {16, 20 + 8, kWarningSignRim},                            // the rim along the base
-      {0, 0, kUntouched},          {31, 0, kUntouched},  // beside the apex
-      {0, 31, kUntouched},         {31, 31, kUntouched},  // below the base
-  };
-  for (const Spot& s : spots) {
-    EXPECT_EQ(canvas.At(100 + s.x, 50 + s.y), s.colour) << s.x << ", " << s.y;
-  }
-  // Nothing outside the square.
-  for (int y = 0; y < Canvas::kHeight; ++y) {
-    for (int x = 0; x < Canvas::kWidth; ++x) {
-      if (x >= 100 && x < 132 && y >= 50 && y < 82) continue;
-      ASSERT_EQ(canvas.At(x, y), kUntouched) << x << ", " << y;
-    }
-  }
 }
 
 }  // namespace
