@@ -23,19 +23,30 @@ const std::vector<GameRecord>& HistoryKeeper::Recent() {
   if (!merged_) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return tailRead_; });
-    std::vector<GameRecord> games = std::move(tail_);
-    lock.unlock();
-    games.insert(games.end(), std::make_move_iterator(recent_.begin()), std::make_move_iterator(recent_.end()));
-    recent_ = std::move(games);
-    merged_ = true;
-    Trim();
+    Merge(lock);
   }
   return recent_;
+}
+
+void HistoryKeeper::Merge(std::unique_lock<std::mutex>& lock) {
+  std::vector<GameRecord> games = std::move(tail_);
+  tail_.clear();
+  lock.unlock();
+  games.insert(games.end(), std::make_move_iterator(recent_.begin()), std::make_move_iterator(recent_.end()));
+  recent_ = std::move(games);
+  merged_ = true;
+  Trim();
 }
 
 void HistoryKeeper::Keep(const GameRecord& record) {
   recent_.push_back(record);
   Trim();
+  if (!merged_) {
+    // Once the tail is in, the two are held as one, so no more than
+    // kRecentGames games are ever held.
+    std::unique_lock lock(mutex_);
+    if (tailRead_) Merge(lock);
+  }
   {
     std::lock_guard lock(mutex_);
     waiting_.push_back(record);

@@ -51,6 +51,8 @@ class HistoryKeeper {
  private:
   void Work();
   void Trim();
+  // Takes the tail read into recent_; unlocks.
+  void Merge(std::unique_lock<std::mutex>& lock);
 
   const std::string file_;
   std::mutex mutex_;
