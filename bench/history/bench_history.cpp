@@ -2,16 +2,19 @@
 // adds under 5 ms to start-up, and keeping a game costs the frame that ends it
 // under 1 ms.
 //
-//   1. Start-up to the first flip, in process (Form1 on a temp copy of the
+//   1. What start-up does for the history on the game's thread (make the
+//      keeper) and what its thread later spends reading the tail.
+//   2, 3. Start-up to the first flip, in process (Form1 on a temp copy of the
 //      built program folder), with no history and with a generated history of
-//      100,000 games, runs taking turns; on the SDL backend when there is a
-//      display, and on the recording backend. Then how long after start-up
-//      began the newest games are ready for the weak-key page and the drill:
-//      the keeper reads the file's tail on a thread of its own.
-//   2. The frame that ends a game: KeepFinishedGame with a 20-question record
+//      100,000 games, and with that file but no history kept (a control:
+//      nothing reads the file, so its difference is the machine's noise),
+//      runs taking turns; on the SDL backend when there is a display, and on
+//      the recording backend. Then how long after start-up began the newest
+//      games are ready when asked for at once.
+//   4. The frame that ends a game: KeepFinishedGame with a 20-question record
 //      (the copy the keeper's thread will write); beside it what that thread
 //      then spends on one game (one write with O_APPEND, fdatasync).
-//   3. tavrin --stats over the 100,000 games: the whole file read.
+//   5. tavrin --stats over the 100,000 games: the whole file read.
 //
 // Run, e.g.:
 //   SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1024x768x24" build/bench/history/bench_history
@@ -46,7 +49,7 @@ namespace {
 
 constexpr double kStartUpTargetMs = 5.0;
 constexpr double kFrameTargetMs = 1.0;
-constexpr int kRuns = 11;
+constexpr int kRuns = 21;
 
 std::string GenerateHistory(const std::string& file, int games) {
   WriteHistory(file, games);
@@ -60,45 +63,81 @@ void Report(const char* what, double ms, double target) {
 }
 
 struct StartUp {
-  double firstFlipMs = 0;  // Start() and the first Frame()
+  double firstFlipMs = 0;  // Start() and the first Frame(), wall clock
+  double threadCpuMs = 0;  // the same, CPU time of the game's thread
   double tailReadyMs = 0;  // from the start of Start() to the newest games ready
 };
 
 template <typename MakeDevice>
-StartUp StartOnce(const ProgramCopy& copy, MakeDevice make) {
+StartUp StartOnce(const ProgramCopy& copy, MakeDevice make, bool keepHistory = true) {
   std::unique_ptr<Device> device = make();
   Form1 form(*device, copy.Path());
-  const double t0 = NowMs();
+  form.SetProgress({.keepHistory = keepHistory});
+  const double t0 = NowMs(), c0 = ClockMs(CLOCK_THREAD_CPUTIME_ID);
   if (form.Start()) throw std::runtime_error("start-up ended the program");
   if (form.Frame()) throw std::runtime_error("the first frame ended the program");
-  const double t1 = NowMs();
-  form.State().History->Recent();
+  const double t1 = NowMs(), c1 = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+  if (form.State().History) form.State().History->Recent();
   const double t2 = NowMs();
-  return {t1 - t0, t2 - t0};
+  return {t1 - t0, c1 - c0, t2 - t0};
 }
 
 template <typename MakeDevice>
-void CompareStartUps(const char* backend, const ProgramCopy& copy, const std::string& generated, MakeDevice make) {
+void CompareStartUps(const char* part, const char* backend, const ProgramCopy& copy, const std::string& generated, MakeDevice make) {
   const std::string file = copy.Path() + "/data/" + kHistoryFile;
   const std::string aside = copy.Path() + "/history-aside.jsonl";
-  std::vector<double> without, with, tailWithout, tailWith;
+  // Three starts in turns: without a history; with the generated one; and,
+  // to show what the machine's noise alone makes of such a difference, the
+  // same file with no history kept (nothing reads it).
+  enum { kBare, kFull, kUnread };
+  std::vector<double> wall[3], cpu[3], tail[3];
+  auto start = [&](int kind) {
+    if (kind == kBare) std::filesystem::rename(file, aside);
+    const StartUp s = StartOnce(copy, make, kind != kUnread);
+    if (kind == kBare) std::filesystem::rename(aside, file);
+    wall[kind].push_back(s.firstFlipMs);
+    cpu[kind].push_back(s.threadCpuMs);
+    tail[kind].push_back(s.tailReadyMs);
+  };
   StartOnce(copy, make);  // the first start reads the font and the sounds from disk
+  // The order of the three changes each time, so none gains by its place.
+  const int orders[3][3] = {{kBare, kFull, kUnread}, {kFull, kUnread, kBare}, {kUnread, kBare, kFull}};
   for (int run = 0; run < kRuns; ++run) {
-    std::filesystem::rename(file, aside);
-    const StartUp bare = StartOnce(copy, make);
-    std::filesystem::rename(aside, file);
-    const StartUp full = StartOnce(copy, make);
-    without.push_back(bare.firstFlipMs);
-    tailWithout.push_back(bare.tailReadyMs);
-    with.push_back(full.firstFlipMs);
-    tailWith.push_back(full.tailReadyMs);
+    for (int kind : orders[run % 3]) start(kind);
   }
-  std::printf("1. Start-up to the first flip on the %s backend, median of %d runs each\n", backend, kRuns);
-  std::printf("  %-58s %9.3f ms\n", "without a history", Median(without));
-  std::printf("  %-58s %9.3f ms\n", ("with " + generated).c_str(), Median(with));
-  Report("what the history adds", Median(with) - Median(without), kStartUpTargetMs);
-  std::printf("  %-58s %9.3f ms (without a history: %.3f ms)\n", "the newest games ready, from the start",
-              Median(tailWith), Median(tailWithout));
+  std::printf("%s Start-up to the first flip on the %s backend, median of %d runs each, in turns\n", part, backend,
+              kRuns);
+  std::printf("  %-58s %9.3f ms (game thread CPU %.3f ms)\n", "without a history", Median(wall[kBare]),
+              Median(cpu[kBare]));
+  std::printf("  %-58s %9.3f ms (game thread CPU %.3f ms)\n", ("with " + generated).c_str(), Median(wall[kFull]),
+              Median(cpu[kFull]));
+  std::printf("  %-58s %9.3f ms (game thread CPU %.3f ms)\n", "control: that file there, no history kept",
+              Median(wall[kUnread]), Median(cpu[kUnread]));
+  Report("what the history adds, wall clock", Median(wall[kFull]) - Median(wall[kBare]), kStartUpTargetMs);
+  Report("what the history adds, game thread CPU", Median(cpu[kFull]) - Median(cpu[kBare]), kStartUpTargetMs);
+  std::printf("  %-58s %9.3f ms\n", "the same difference for the control (the noise)",
+              Median(wall[kUnread]) - Median(wall[kBare]));
+  std::printf("  %-58s %9.3f ms\n", "the newest games ready, from the start", Median(tail[kFull]));
+  std::printf("\n");
+}
+
+// What start-up itself does for the history, on the game's thread: make the
+// keeper, whose thread reads the tail later; and what that reading costs.
+void TheKeeper(const std::string& file, const std::string& generated) {
+  std::vector<double> make, read;
+  for (int run = 0; run < kRuns; ++run) {
+    const double t0 = NowMs();
+    auto keeper = std::make_unique<HistoryKeeper>(file);
+    make.push_back(NowMs() - t0);
+    keeper.reset();
+    const double t1 = NowMs();
+    const HistoryReading tail = ReadHistoryTail(file, HistoryKeeper::kRecentGames);
+    read.push_back(NowMs() - t1);
+    if (tail.records.size() != HistoryKeeper::kRecentGames) throw std::runtime_error("the tail is short");
+  }
+  std::printf("1. The history at start-up, %s, median of %d runs\n", generated.c_str(), kRuns);
+  Report("on the game's thread: the keeper made, its thread started", Median(make), kStartUpTargetMs);
+  std::printf("  %-58s %9.3f ms\n", "on the keeper's thread, later: the newest 200 games read", Median(read));
   std::printf("\n");
 }
 
@@ -131,7 +170,7 @@ void FrameThatEndsAGame(const ProgramCopy& copy) {
     if (!AppendHistoryLine(file, line).empty()) throw std::runtime_error("cannot append to " + file);
     write.push_back(NowMs() - t0);
   }
-  std::printf("2. The frame that ends a game (a 20-question record, %zu bytes a line)\n", line.size());
+  std::printf("4. The frame that ends a game (a 20-question record, %zu bytes a line)\n", line.size());
   Report("KeepFinishedGame, median of 200", Median(keep), kFrameTargetMs);
   Report("KeepFinishedGame, the slowest of 200", *std::max_element(keep.begin(), keep.end()), kFrameTargetMs);
   std::printf("  %-58s %9.3f ms (median of 50)\n", "on the keeper's thread: one append with fdatasync", Median(write));
@@ -142,7 +181,7 @@ void Stats(const std::string& file, const std::string& generated) {
   const double t0 = NowMs();
   const std::optional<std::string> text = StatsText(file, [](const std::string&) {});
   const double t1 = NowMs();
-  std::printf("3. tavrin --stats over %s: %.0f ms, %zu bytes of text\n", generated.c_str(), t1 - t0,
+  std::printf("5. tavrin --stats over %s: %.0f ms, %zu bytes of text\n", generated.c_str(), t1 - t0,
               text ? text->size() : 0);
 }
 
@@ -158,12 +197,13 @@ int main(int argc, char** argv) {
     const std::string generated = GenerateHistory(file, games);
     std::printf("Tavrin history benchmark: %s generated in %.0f ms (DISPLAY=%s)\n\n", generated.c_str(),
                 NowMs() - g0, std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(none)");
+    TheKeeper(file, generated);
     if (std::getenv("DISPLAY")) {
-      CompareStartUps("SDL", copy, generated, [] { return MakeSdlDevice(); });
+      CompareStartUps("2.", "SDL", copy, generated, [] { return MakeSdlDevice(); });
     } else {
-      std::printf("1. The SDL backend: left out, no display\n\n");
+      std::printf("2. The SDL backend: left out, no display\n\n");
     }
-    CompareStartUps("recording", copy, generated, [] { return std::make_unique<RecordingDevice>(); });
+    CompareStartUps("3.", "recording", copy, generated, [] { return std::make_unique<RecordingDevice>(); });
     FrameThatEndsAGame(copy);
     Stats(file, generated);
   } catch (const std::exception& e) {

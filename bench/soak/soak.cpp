@@ -272,6 +272,10 @@ int main(int argc, char** argv) {
   };
 
   if (form.Start()) fail("start-up failed");
+  // The history's tail is read a second after start-up, long before a
+  // player's first game ends; frames here run much faster than that, so it
+  // is asked for at once, before the first minute of frames is measured.
+  if (form.State().History) form.State().History->Recent();
   for (long frame = 0; frame < o.frames && failures == 0; ++frame) {
     player.Act(form.State(), dev);
     const std::optional<int> status = form.Frame();

@@ -1,5 +1,9 @@
 #include "datafiles/history_keeper.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "datafiles/history_file.h"
 #include "datafiles/history_line.h"
 #include "device/stderr_line.h"
@@ -22,16 +26,27 @@ HistoryKeeper::~HistoryKeeper() {
 const std::vector<GameRecord>& HistoryKeeper::Recent() {
   if (!merged_) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return tailRead_; });
+    AwaitTail(lock);
     Merge(lock);
   }
   return recent_;
 }
 
+void HistoryKeeper::AwaitTail(std::unique_lock<std::mutex>& lock) {
+  tailWanted_ = true;
+  changed_.notify_all();
+  changed_.wait(lock, [this] { return tailRead_; });
+}
+
 void HistoryKeeper::Merge(std::unique_lock<std::mutex>& lock) {
-  std::vector<GameRecord> games = std::move(tail_);
+  std::vector<GameRecord> read = std::move(tail_);
   tail_.clear();
   lock.unlock();
+  // Copied, not moved: what the game's thread holds is then its own memory,
+  // and the games it keeps later take the place of these there, instead of
+  // the reading thread's memory lying idle beside them.
+  std::vector<GameRecord> games(read.begin(), read.end());
+  read = {};
   games.insert(games.end(), std::make_move_iterator(recent_.begin()), std::make_move_iterator(recent_.end()));
   recent_ = std::move(games);
   merged_ = true;
@@ -39,14 +54,11 @@ void HistoryKeeper::Merge(std::unique_lock<std::mutex>& lock) {
 }
 
 void HistoryKeeper::Keep(const GameRecord& record) {
+  // Before the tail is asked for, this run's games and the tail are held
+  // apart, each no more than kRecentGames; the frame that ends a game never
+  // waits for them to be put together.
   recent_.push_back(record);
   Trim();
-  if (!merged_) {
-    // Once the tail is in, the two are held as one, so no more than
-    // kRecentGames games are ever held.
-    std::unique_lock lock(mutex_);
-    if (tailRead_) Merge(lock);
-  }
   {
     std::lock_guard lock(mutex_);
     waiting_.push_back(record);
@@ -56,7 +68,8 @@ void HistoryKeeper::Keep(const GameRecord& record) {
 
 void HistoryKeeper::Flush() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return tailRead_ && waiting_.empty() && writing_ == 0; });
+  AwaitTail(lock);
+  changed_.wait(lock, [this] { return waiting_.empty() && writing_ == 0; });
 }
 
 void HistoryKeeper::Trim() {
@@ -66,16 +79,24 @@ void HistoryKeeper::Trim() {
 }
 
 void HistoryKeeper::Work() {
-  HistoryReading tail = ReadHistoryTail(file_, kRecentGames);
+  // Reading the tail must not slow the start-up it runs beside, even on a
+  // busy machine: it waits until the title is up unless the games are asked
+  // for sooner, and the thread gives way to the game's (Linux sets the nice
+  // value of the one thread named; where it cannot, the thread runs as it is).
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kNiceness);
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, kTailDelay, [this] { return tailWanted_ || stopping_ || !waiting_.empty(); });
+  // A program ending before anyone asked needs no tail.
+  const bool needed = tailWanted_ || !stopping_;
+  lock.unlock();
+  HistoryReading tail;
+  if (needed) tail = ReadHistoryTail(file_, kRecentGames);
   for (const std::string& complaint : tail.complaints) WriteStderrLine(complaint);
-  {
-    std::lock_guard lock(mutex_);
-    tail_ = std::move(tail.records);
-    tailRead_ = true;
-  }
+  lock.lock();
+  tail_ = std::move(tail.records);
+  tailRead_ = true;
   changed_.notify_all();
 
-  std::unique_lock lock(mutex_);
   while (true) {
     changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
     if (waiting_.empty()) return;  // stopping, and nothing left to write
