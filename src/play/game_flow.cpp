@@ -47,9 +47,11 @@ void NextQuestionFrame(GameState& g) {
     BgmGame2(g);
   }
   if (g.RecordCount < 2) throw GameFailure("the question bank holds no question");
-  // Kept on purpose [questions-repeat]: each pick is uniform over the whole
-  // bank, so a game may ask a question twice.
+  // With the drill on, a practice game leans to the player's weak keys
+  // (play/drill.h); every other game picks as the game always has.
   if (!DrillPick(g)) {
+    // Kept on purpose [questions-repeat]: each pick is uniform over the whole
+    // bank, so a game may ask a question twice.
     do {
       g.CurrentQuestion = static_cast<int>(std::floor(static_cast<double>(g.Dx->Rnd()) * g.RecordCount));
     } while (g.CurrentQuestion < 1 || g.CurrentQuestion >= g.RecordCount);

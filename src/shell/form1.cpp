@@ -186,8 +186,8 @@ void Form1::FollowNameEntry() {
 }
 
 // The work of each screen state (frame step 6). States whose frame only
-// draws and waits for keys (the title, result, name entry and both rankings)
-// live in screens; the states with timed phases, question picking and
+// draws and waits for keys (the title, result, name entry, both rankings and
+// the weak-key page) live in screens; the states with timed phases, question picking and
 // scoring (the game's own states, NextQuestion to GameEnd) live in play,
 // which sits above screens and draws them through it.
 void Form1::RunScreenState() {
