@@ -27,6 +27,7 @@
 
 #include "datafiles/cp932.h"
 #include "datafiles/history_file.h"
+#include "datafiles/history_line.h"
 #include "datafiles/ranking.h"
 #include "device/recording_device.h"
 #include "game_invariants.h"
