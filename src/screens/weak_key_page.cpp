@@ -116,15 +116,19 @@ std::u32string Percent(std::uint32_t part, std::uint32_t whole) {
   return text;
 }
 
-void DrawWeakest(Device& dx, const WeakKeyFigures& f) {
+// A list's heading in yellow, then white for its rows; with no rows, the
+// line that says so. True when the rows follow.
+bool DrawListHeading(Device& dx, int x, std::u32string_view heading, bool empty, std::u32string_view none) {
   dx.SetFontSize(12);
   dx.SetForeColor(kYellow);
-  dx.DrawText(kLeftX, kListY, U"ミスが多いキー");
+  dx.DrawText(x, kListY, heading);
   dx.SetForeColor(kWhite);
-  if (f.weakest.empty()) {
-    dx.DrawText(kLeftX + 8, kListRowY, U"ミスなし！お見事！");
-    return;
-  }
+  if (empty) dx.DrawText(x + 8, kListRowY, none);
+  return !empty;
+}
+
+void DrawWeakest(Device& dx, const WeakKeyFigures& f) {
+  if (!DrawListHeading(dx, kLeftX, U"ミスが多いキー", f.weakest.empty(), U"ミスなし！お見事！")) return;
   int y = kListRowY;
   for (const WeakKey& w : f.weakest) {
     const KeyFigures& k = w.figures;
@@ -148,14 +152,7 @@ void DrawWeakest(Device& dx, const WeakKeyFigures& f) {
 }
 
 void DrawSlowest(Device& dx, const WeakKeyFigures& f) {
-  dx.SetFontSize(12);
-  dx.SetForeColor(kYellow);
-  dx.DrawText(kRightX, kListY, U"時間がかかるキー");
-  dx.SetForeColor(kWhite);
-  if (f.slowest.empty()) {
-    dx.DrawText(kRightX + 8, kListRowY, U"まだ計れていません");
-    return;
-  }
+  if (!DrawListHeading(dx, kRightX, U"時間がかかるキー", f.slowest.empty(), U"まだ計れていません")) return;
   int y = kListRowY;
   for (const KeyFigures& k : f.slowest) {
     dx.DrawText(kRightX + 8, y, KeyNameOf(k.key));
