@@ -6,7 +6,8 @@
 // ending through ShutDown (Escape on the title, the window closed) ends the
 // input, once the ranking file it wrote reads back as the tables it held.
 // Every input is played twice: in the game's own judgement and in free romaji,
-// each of which must leave the other's ranking file alone.
+// each of which must leave the other's ranking file alone. Each game played to
+// its result must be kept in the history as one record that reads back whole.
 //
 // Script: one byte chooses an operation (its value modulo kOpCount); the
 // operations marked "a" take the next byte as their argument.
@@ -22,8 +23,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "datafiles/cp932.h"
+#include "datafiles/history_file.h"
+#include "datafiles/history_line.h"
 #include "datafiles/ranking.h"
 #include "device/recording/recording_device.h"
 #include "game_invariants.h"
@@ -150,6 +154,7 @@ class ProgramFolder {
   void Reset() const {
     Write("rank.txt", ranking_);
     Write("rank-free.txt", ranking_);
+    std::filesystem::remove(path_ + "/data/" + tavrin::kHistoryFile);
   }
   const std::string& Path() const { return path_; }
   const std::string& Ranking() const { return ranking_; }
@@ -183,6 +188,8 @@ class Player {
     while (pos_ < size_ && !ended_ && frames_ < kFrameBudget) Step();
     const char* other = romaji_ == RomajiMode::Free ? "rank.txt" : "rank-free.txt";
     if (folder.Read(other) != folder.Ranking()) Fail(std::string(other) + " was written in the other mode");
+    form.reset();  // the history's keeper writes what is left, and stops
+    CheckHistory(folder);
   }
 
  private:
@@ -252,6 +259,13 @@ class Player {
         ended_ = true;
         return;
       }
+      // A game ends in the frame of its last key (GameEnd runs there too);
+      // the weak-key page leads back to the same result.
+      if (g().ScreenState == Screen::Result && lastScreen_ != Screen::Result &&
+          lastScreen_ != Screen::WeakKeyPage) {
+        finished_.push_back(tavrin::HistoryLineOf(g().ThisGame));
+      }
+      lastScreen_ = g().ScreenState;
       if (trace_ && g().ScreenState != lastState_) {
         lastState_ = g().ScreenState;
         std::fprintf(stderr, "%s frame %d: state %d, question %d of %d, typed %d of %d, misses %d\n",
@@ -269,6 +283,20 @@ class Player {
              std::to_string(static_cast<int>(g().ScreenState)));
       }
       dev_.ClearLog();
+    }
+  }
+
+  // Every game that reached its result is in the history, as the game counted
+  // it, and nothing there is skipped by the game's own reader.
+  void CheckHistory(const ProgramFolder& folder) {
+    const tavrin::HistoryReading read =
+        tavrin::ReadHistoryTail(folder.Path() + "/data/" + tavrin::kHistoryFile, 1000);
+    if (!read.complaints.empty()) Fail("the history holds a record its reader skips: " + read.complaints[0]);
+    if (read.records.size() != finished_.size()) {
+      Fail(std::to_string(finished_.size()) + " games finished, " + std::to_string(read.records.size()) + " kept");
+    }
+    for (std::size_t i = 0; i < finished_.size(); ++i) {
+      if (tavrin::HistoryLineOf(read.records[i]) != finished_[i]) Fail("a game was kept otherwise than counted");
     }
   }
 
@@ -328,6 +356,8 @@ class Player {
   int frames_ = 0;
   int queuedAhead_ = 0;
   bool ended_ = false;
+  Screen lastScreen_ = Screen::Title;
+  std::vector<std::string> finished_;  // the record of each game finished, as a line
   // TAVRIN_FUZZ_TRACE=1 prints every change of screen state, to see what a
   // script reaches.
   const bool trace_ = std::getenv("TAVRIN_FUZZ_TRACE") != nullptr;

@@ -18,10 +18,10 @@ inline const char* BrokenInvariant(const GameState& g) {
     case Screen::Title: case Screen::NextQuestion: case Screen::ShowGenre:
     case Screen::ShowQuestion: case Screen::Typing: case Screen::GameIntro:
     case Screen::GameEnd: case Screen::Result: case Screen::NameEntry:
-    case Screen::Ranking10: case Screen::Ranking20:
+    case Screen::Ranking10: case Screen::Ranking20: case Screen::WeakKeyPage:
       break;
     default:
-      return "ScreenState is none of its eleven values";
+      return "ScreenState is none of its twelve values";
   }
   if (g.TypedPos > g.RomajiLen) return "TypedPos has passed RomajiLen";
   if (g.GameLength != 0 && g.GameLength != 5 && g.GameLength != 10 && g.GameLength != 20) {
@@ -33,7 +33,8 @@ inline const char* BrokenInvariant(const GameState& g) {
   // exceed a newly chosen shorter game; inside a game it never does.
   const bool inGame = g.ScreenState == Screen::NextQuestion || g.ScreenState == Screen::ShowGenre ||
                       g.ScreenState == Screen::ShowQuestion || g.ScreenState == Screen::Typing ||
-                      g.ScreenState == Screen::GameEnd || g.ScreenState == Screen::Result;
+                      g.ScreenState == Screen::GameEnd || g.ScreenState == Screen::Result ||
+                      g.ScreenState == Screen::WeakKeyPage;
   if (inGame && g.QuestionNo > g.GameLength) return "QuestionNo has passed GameLength";
   if (g.ScreenState == Screen::Typing && g.QuestionNo < 1) return "typing before the first question";
   if (g.ScreenState == Screen::Typing && g.RomajiLen != static_cast<int>(ShownRomaji(g).size())) {

@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 corpus=corpus
 rm -rf "$corpus"
-mkdir -p "$corpus/question_bank" "$corpus/ranking" "$corpus/keys" "$corpus/painter" "$corpus/romaji"
+mkdir -p "$corpus/question_bank" "$corpus/ranking" "$corpus/keys" "$corpus/painter" "$corpus/romaji" "$corpus/history"
 
 # UTF-8 lines (one argument each) as CP932 text with CR LF after each line.
 cp932_lines() {
@@ -181,3 +181,27 @@ line "jr yamanotesenn" >"$ro/line_letters"
 line "ra-menn, [a]." >"$ro/line_signs"
 line "shixya kilyo t'i" >"$ro/line_split_pairs"
 line sky >"$ro/line_sky"
+
+# ---- History -------------------------------------------------------------------
+# fuzz_history.cpp: an even first byte, how many records the tail wants, then
+# the bytes of a history file; or an odd first byte and the bytes a record and
+# its damage are made from.
+hi=$corpus/history
+# A line of the history: the record's JSON without its last brace, then the
+# CRC-32 of that (from gzip's trailer, the same CRC) as its check.
+history_line() {
+  local body=$1 crc
+  crc=$(printf '%s' "$body" | gzip -c | tail -c 8 | head -c 4 | od -An -tu4 | tr -d ' ')
+  printf '%s,"check":"%08x"}' "$body" "$crc"
+}
+questions='{"number":1,"line":4,"typing_ms":1000}'
+questions="[$questions,$questions,$questions,$questions,$questions]"
+good=$(history_line '{"version":1,"time":"2025-03-01T21:04:05+09:00","edition":"Tavrin","name":"たろう","length":5,"romaji":"standard","correct":2,"misses":1,"typing_ms":5000,"speed":12.5,"accuracy":66.67,"keys":{"h":{"right":2,"missed":1,"timed":1,"mean_ms":250,"instead":{"q":1}}},"questions":'"$questions")
+free=$(history_line '{"version":1,"time":"2025-03-02T09:30:59-05:30","edition":"Oskel","name":"a,\"b","length":5,"romaji":"free","correct":0,"misses":0,"typing_ms":5000,"speed":null,"accuracy":null,"keys":{},"questions":'"$questions")
+version2=$(history_line '{"version":2,"time":"2025-03-01T21:04:05+09:00"')
+{ byte 0; byte 3; printf '%s\n%s\n' "$good" "$free"; } >"$hi/two_good_records"
+{ byte 0; byte 5; printf '%s\n%s' "$good" "${good:0:60}"; } >"$hi/good_then_torn"
+{ byte 0; byte 5; printf '%s%s\n' "${good:0:60}" "$good"; } >"$hi/torn_then_good_on_one_line"
+{ byte 0; byte 1; printf '%s\n\n{}\nnot json\n%s\n' "$version2" "$free"; } >"$hi/unknown_blank_and_damaged"
+{ byte 1; for ((i = 0; i < 120; i++)); do byte $(((i * 37 + 11) % 256)); done; } >"$hi/made_record_damaged"
+{ byte 1; for ((i = 0; i < 40; i++)); do byte 255; done; } >"$hi/made_record_of_the_largest_figures"

@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang in build-fuzz and runs them.
 #
 #   scripts/fuzz.sh TARGET SECONDS   fuzz one target (question_bank, ranking,
-#                                    keys, painter, romaji) or all of them for
+#                                    keys, painter, romaji, history) or all of them for
 #                                    SECONDS each; 0 runs until interrupted
 #   scripts/fuzz.sh --ci SECONDS     replay every committed seed, then fuzz
 #                                    each target for SECONDS; 0 only replays
@@ -15,15 +15,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS=(question_bank ranking keys painter romaji)
-usage() { echo "usage: $0 {question_bank|ranking|keys|painter|romaji|all|--ci} SECONDS" >&2; exit 2; }
+TARGETS=(question_bank ranking keys painter romaji history)
+usage() { echo "usage: $0 {question_bank|ranking|keys|painter|romaji|history|all|--ci} SECONDS" >&2; exit 2; }
 (($# == 2)) || usage
 mode=$1
 seconds=$2
 [[ $seconds =~ ^[0-9]+$ ]] || usage
 case $mode in
   --ci | all) targets=("${TARGETS[@]}") ;;
-  question_bank | ranking | keys | painter | romaji) targets=("$mode") ;;
+  question_bank | ranking | keys | painter | romaji | history) targets=("$mode") ;;
   *) usage ;;
 esac
 
@@ -34,8 +34,9 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
 fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
-# A bank of 999 records is 9 KB; let inputs grow past it.
-max_len() { [[ $1 == question_bank ]] && echo 16384 || echo 4096; }
+# A bank of 999 records is 9 KB, a few records of the history as much; let
+# inputs grow past them.
+max_len() { [[ $1 == question_bank || $1 == history ]] && echo 16384 || echo 4096; }
 
 for target in "${targets[@]}"; do
   program=$build/fuzz/fuzz_$target

@@ -19,10 +19,12 @@ case "$purpose" in
 esac
 
 # To build the game and play it: the compiler and the libraries it links
-# with, the font its text is drawn in and the soundfont of its tunes.
+# with, the JSON library of the history's records, the font its text is drawn
+# in and the soundfont of its tunes.
 PLAY=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfluidsynth-dev libx11-dev
+  nlohmann-json3-dev
   fonts-ipafont-gothic timgm6mb-soundfont
 )
 

@@ -8,6 +8,8 @@
 //   - a screen state was never reached,
 //   - the anonymous resident memory grew by more than --margin KiB after the
 //     first minute of frames (3600), when every buffer has found its size.
+// The player comes with a history of earlier games, as many as the game
+// holds, so the games of the run replace some instead of adding to them.
 //
 //   tavrin_soak [--frames N] [--data FOLDER] [--seed S] [--margin KiB]
 //
@@ -28,6 +30,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/common/history_games.h"
+#include "datafiles/history_file.h"
+#include "datafiles/history_keeper.h"
 #include "device/recording/recording_device.h"
 #include "game_invariants.h"
 #include "shell/form1.h"
@@ -85,11 +90,13 @@ class ProgramFolder {
 
 int StateIndex(Screen s) {
   const int v = static_cast<int>(s);
+  if (s == Screen::WeakKeyPage) return 11;
   return v >= 100 ? v - 100 + 9 : v;  // 0..8, then Ranking10 9, Ranking20 10
 }
 constexpr const char* kStateNames[] = {"Title", "NextQuestion", "ShowGenre", "ShowQuestion",
                                        "Typing", "GameIntro", "GameEnd", "Result", "NameEntry",
-                                       "Ranking10", "Ranking20"};
+                                       "Ranking10", "Ranking20", "WeakKeyPage"};
+constexpr int kStates = static_cast<int>(std::size(kStateNames));
 
 // The restless player: chooses the keys of the next frame from what the
 // screen shows, with human pauses between them.
@@ -107,8 +114,12 @@ class Player {
       case Screen::NameEntry: NameEntry(g, dev); break;
       case Screen::Typing: Typing(g, dev); break;
       case Screen::Result:
-        dev.PressEnter();
+        // Now and then a look at the weak keys first.
+        if (Chance(0.3)) dev.KeyDown(kKeyTab); else dev.PressEnter();
         Pause(30, 120);
+        break;
+      case Screen::WeakKeyPage:
+        WeakKeyPage(dev);
         break;
       case Screen::Ranking10:
       case Screen::Ranking20: Ranking(dev); break;
@@ -193,6 +204,15 @@ class Player {
     Pause(0, 4);
   }
 
+  // Back with Tab or Escape; an Enter there does nothing.
+  void WeakKeyPage(RecordingDevice& dev) {
+    const double u = std::uniform_real_distribution<double>(0, 1)(rng_);
+    if (u < 0.1) dev.PressEnter();
+    else if (u < 0.55) dev.KeyDown(kKeyTab);
+    else dev.PressEscape();
+    Pause(30, 200);
+  }
+
   void Ranking(RecordingDevice& dev) {
     const double u = std::uniform_real_distribution<double>(0, 1)(rng_);
     if (u < 0.2) dev.PressEscape();
@@ -237,11 +257,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   ProgramFolder folder(o.data);
+  bench::WriteHistory(folder.Path() + "/data/" + kHistoryFile, static_cast<int>(HistoryKeeper::kRecentGames));
 
   RecordingDevice dev(o.seed);
   Form1 form(dev, folder.Path());
   Player player(o.seed * 7919);
-  std::array<long, 11> framesIn{};
+  std::array<long, kStates> framesIn{};
   long failures = 0, games = 0, baselineKiB = 0, peakKiB = 0;
   Screen last = Screen::Title;
   const long reportEvery = std::max(1L, o.frames / 20);
@@ -251,6 +272,10 @@ int main(int argc, char** argv) {
   };
 
   if (form.Start()) fail("start-up failed");
+  // The history's tail is read a second after start-up, long before a
+  // player's first game ends; frames here run much faster than that, so it
+  // is asked for at once, before the first minute of frames is measured.
+  if (form.State().History) form.State().History->Recent();
   for (long frame = 0; frame < o.frames && failures == 0; ++frame) {
     player.Act(form.State(), dev);
     const std::optional<int> status = form.Frame();
@@ -268,7 +293,7 @@ int main(int argc, char** argv) {
     const GameState& g = form.State();
     if (const char* broken = BrokenInvariant(g)) fail("frame " + std::to_string(frame) + ": " + broken);
     ++framesIn[StateIndex(g.ScreenState)];
-    if (g.ScreenState == Screen::Result && last != Screen::Result) {
+    if (g.ScreenState == Screen::Result && last != Screen::Result && last != Screen::WeakKeyPage) {
       ++games;
       // GameEnd lasts the one frame whose keys complete the last line, so it
       // is never the state between two frames: its work led to Result.
@@ -290,9 +315,9 @@ int main(int argc, char** argv) {
   }
 
   std::printf("frames in each state (GameEnd: games finished):");
-  for (int s = 0; s < 11; ++s) std::printf(" %s %ld", kStateNames[s], framesIn[s]);
+  for (int s = 0; s < kStates; ++s) std::printf(" %s %ld", kStateNames[s], framesIn[s]);
   std::printf("\n");
-  for (int s = 0; s < 11; ++s) {
+  for (int s = 0; s < kStates; ++s) {
     if (framesIn[s] == 0) fail(std::string("never reached ") + kStateNames[s]);
   }
   if (o.frames > kFirstMinute) {

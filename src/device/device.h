@@ -30,6 +30,8 @@ inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyUp = 38;
 inline constexpr int kKeyDown = 40;
+// Tab: a key-down only, for what lies beyond the game's own screens.
+inline constexpr int kKeyTab = 9;
 // Character codes of the key-press event with special meaning.
 inline constexpr int kCharBackspace = 8;
 inline constexpr int kCharEnter = 13;
@@ -37,7 +39,7 @@ inline constexpr int kCharEscape = 27;
 
 struct InputEvent {
   enum class Kind : std::uint8_t {
-    KeyDown,   // code: a key code (13 Enter, 27 Escape, 38 Up, 40 Down)
+    KeyDown,   // code: a key code (13 Enter, 27 Escape, 38 Up, 40 Down, 9 Tab)
     KeyPress,  // code: a Unicode code point; Enter, Backspace and Escape
                // come as 13, 8 and 27 right after their key-down
     Close,     // the window is being closed (the unload event)

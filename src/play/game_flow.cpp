@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "play/drill.h"
 #include "play/judgement.h"
+#include "play/key_counting.h"
 #include "screens/play_screens.h"
 #include "sound/cues.h"
 #include "state/game_failure.h"
@@ -46,12 +48,17 @@ void NextQuestionFrame(GameState& g) {
     BgmGame2(g);
   }
   if (g.RecordCount < 2) throw GameFailure("the question bank holds no question");
-  // Kept on purpose [questions-repeat]: each pick is uniform over the whole
-  // bank, so a game may ask a question twice.
-  do {
-    g.CurrentQuestion = static_cast<int>(std::floor(static_cast<double>(g.Dx->Rnd()) * g.RecordCount));
-  } while (g.CurrentQuestion < 1 || g.CurrentQuestion >= g.RecordCount);
+  // With the drill on, a practice game leans to the player's weak keys
+  // (play/drill.h); every other game picks as the game always has.
+  if (!DrillPick(g)) {
+    // Kept on purpose [questions-repeat]: each pick is uniform over the whole
+    // bank, so a game may ask a question twice.
+    do {
+      g.CurrentQuestion = static_cast<int>(std::floor(static_cast<double>(g.Dx->Rnd()) * g.RecordCount));
+    } while (g.CurrentQuestion < 1 || g.CurrentQuestion >= g.RecordCount);
+  }
   g.AskedQuestions.at(g.QuestionNo - 1) = g.CurrentQuestion;
+  StartQuestionCounting(g);
   g.TypedPos = 0;
   // A line longer than 255 characters does not fit: the general trap ends the game.
   g.RomajiLen = static_cast<long long>(g.RomajiText[g.CurrentQuestion].size());
@@ -132,6 +139,8 @@ void GameIntroFrame(GameState& g) {
     g.CorrectCount = 0;
     g.MissCount = 0;
     BgmGame(g);
+    StartGameCounting(g);
+    PrepareDrill(g);
   }
   DrawGameIntro(g);  // also in the frame that starts the game
 }
@@ -142,6 +151,7 @@ void GameEndFrame(GameState& g) {
   g.WarpOn = kFalse;
   g.ScreenState = Screen::Result;
   PlayGo(g);
+  KeepFinishedGame(g);
 }
 
 }  // namespace tavrin

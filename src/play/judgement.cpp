@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects/sparks.h"
+#include "play/key_counting.h"
 #include "play/romaji_matcher.h"
 #include "sound/cues.h"
 
@@ -75,6 +76,7 @@ void Hit(GameState& g) {
   g.CorrectCount += 1;
   g.TypedPos += 1;
   if (g.FreeMatcher) FollowFreeLine(g);
+  CountRightKey(g);
   if (LineComplete(g)) {
     if (g.GameLength != 5) PerfectSet(g);
     if (g.QuestionNo == g.GameLength) {
@@ -93,6 +95,7 @@ void Miss(GameState& g) {
   g.MissCount += 1;
   g.PerfectFlag = kFalse;
   MissScatter(g);
+  CountMissedKey(g);
 }
 
 // Free romaji: the matcher judges the key; a hit and a miss then have every

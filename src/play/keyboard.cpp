@@ -4,6 +4,7 @@
 #include "play/judgement.h"
 #include "play/ranking_entry.h"
 #include "play/shutdown.h"
+#include "play/weak_key_page_keys.h"
 #include "sound/cues.h"
 
 namespace tavrin {
@@ -134,6 +135,7 @@ void KeyDown(GameState& g, int keyCode) {
   KeyDownPhase1(g, keyCode);
   KeyDownPhase2(g, keyCode);
   KeyDownPhase3(g, keyCode);
+  WeakKeyPageKeyDown(g, keyCode);
 }
 
 void KeyPress(GameState& g, char32_t code) {

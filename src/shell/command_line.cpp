@@ -27,8 +27,12 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& arguments) {
       line.action = CommandLine::Action::Help;
     } else if (argument == "--version") {
       line.action = CommandLine::Action::Version;
+    } else if (argument == "--stats") {
+      line.action = CommandLine::Action::Stats;
     } else if (argument == "--windowed") {
       line.windowed = true;
+    } else if (argument == "--drill") {
+      line.drill = true;
     } else if (argument.starts_with(kRomajiOption)) {
       const std::string_view word = argument.substr(kRomajiOption.size());
       line.romaji = RomajiModeNamed(word);
@@ -40,7 +44,8 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& arguments) {
     } else {
       return bad(argument, "unknown option '" + std::string(argument) + "'");
     }
-    // The first request for help or the version answers; what follows is not read.
+    // The first request for help, the version or the figures answers; what
+    // follows is not read.
     if (line.action != CommandLine::Action::Play) return line;
   }
   return line;
@@ -50,7 +55,7 @@ std::string UsageText(std::string_view program) {
   std::string text = "Usage: ";
   text += program;
   text +=
-      " [--windowed] [--romaji=free|standard]\n"
+      " [--windowed] [--romaji=free|standard] [--drill]\n"
       "A typing trainer: type the romaji of Japanese sentences.\n"
       "\n"
       "  --windowed         start in a window instead of full screen\n"
@@ -58,12 +63,18 @@ std::string UsageText(std::string_view program) {
       "                     takes (si or shi, tu or tsu, a single n for the n\n"
       "                     sound ...); its results are ranked apart\n"
       "  --romaji=standard  the game's own judgement (the default)\n"
+      "  --drill            practice games ask more of the lines that hold\n"
+      "                     your weakest keys\n"
+      "  --stats            show the games kept in the history and your weak\n"
+      "                     keys, and exit\n"
       "  --help             show this help and exit\n"
       "  --version          show the version and exit\n"
       "\n"
       "The line romaji=free in $XDG_CONFIG_HOME/tavrin/settings.ini\n"
-      "(~/.config/tavrin/settings.ini) chooses free romaji too; --romaji wins.\n"
-      "While playing, Alt+Enter or F11 switches between full screen and a window.\n";
+      "(~/.config/tavrin/settings.ini) chooses free romaji too; --romaji wins;\n"
+      "the line drill=on there drills every practice game.\n"
+      "While playing, Alt+Enter or F11 switches between full screen and a window;\n"
+      "Tab on a game's result shows your weak keys.\n";
   return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The programs' command line. Reading it needs neither a display nor a sound
-// device: --help, --version and a bad option are answered before either opens.
+// device: --help, --version, --stats and a bad option are answered before
+// either opens.
 
 #include <optional>
 #include <string>
@@ -12,10 +13,11 @@
 namespace tavrin {
 
 struct CommandLine {
-  enum class Action { Play, Help, Version, Bad };
+  enum class Action { Play, Help, Version, Stats, Bad };
   Action action = Action::Play;
   bool windowed = false;   // --windowed: start in a window, not full screen
   std::optional<RomajiMode> romaji;  // --romaji=free or --romaji=standard
+  bool drill = false;      // --drill: practice games aim at the weak keys
   std::string badOption;   // the option that made it Bad
   std::string complaint;   // what is wrong with it, for standard error
 };

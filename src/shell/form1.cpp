@@ -1,7 +1,10 @@
 #include "shell/form1.h"
 
 #include <exception>
+#include <system_error>
 
+#include "datafiles/history_file.h"
+#include "datafiles/history_keeper.h"
 #include "datafiles/player_files.h"
 #include "datafiles/question_bank.h"
 #include "datafiles/ranking.h"
@@ -14,6 +17,7 @@
 #include "screens/play_screens.h"
 #include "screens/ranking_screens.h"
 #include "screens/title_screen.h"
+#include "screens/weak_key_page.h"
 #include "sound/cues.h"
 #include "state/game_failure.h"
 #include "state/program_end.h"
@@ -28,6 +32,12 @@ Form1::Form1(Device& device, Places places, RomajiMode romaji)
 
 Form1::Form1(Device& device, std::string programFolder, RomajiMode romaji)
     : Form1(device, Places{.programFolder = std::move(programFolder)}, romaji) {}
+
+void Form1::SetProgress(Progress progress) {
+  g_.Edition = std::move(progress.edition);
+  g_.Drill = progress.drill;
+  keepHistory_ = progress.keepHistory;
+}
 
 int Form1::Run() {
   if (auto status = Start()) return *status;
@@ -46,6 +56,7 @@ std::optional<int> Form1::Start() {
     LoadQuestionBank(g_);
     ProvideRankingFile(g_, g_.RankingFile);
     LoadRanking(g_);
+    OpenHistory();
     for (Spark& spark : g_.SparkPool) spark.live = kFalse;
   } catch (const std::exception& e) {
     device_.ReportError(e.what());
@@ -82,6 +93,19 @@ void Form1::PlaceFiles() {
   const bool writable = places_.canCreateFilesIn ? places_.canCreateFilesIn(g_.DataPath)
                                                  : CanCreateFilesIn(g_.DataPath);
   PlacePlayerFiles(g_, places_.playerFolder, writable);
+}
+
+// The history beside the rankings; its keeper reads the file's tail and
+// writes the games on a thread of its own, so start-up does not wait for it.
+// A history that cannot be kept is told and the game goes on without one.
+void Form1::OpenHistory() {
+  if (!keepHistory_) return;
+  const std::string file = HistoryFileOf(g_);
+  try {
+    g_.History = std::make_shared<HistoryKeeper>(file);
+  } catch (const std::system_error& e) {
+    WriteStderrLine(file + ": the games of this run cannot be kept: " + e.what());
+  }
 }
 
 void Form1::StartMusic() {
@@ -159,8 +183,8 @@ void Form1::FollowNameEntry() {
 }
 
 // The work of each screen state (frame step 6). States whose frame only
-// draws and waits for keys (the title, result, name entry and both rankings)
-// live in screens; the states with timed phases, question picking and
+// draws and waits for keys (the title, result, name entry, both rankings and
+// the weak-key page) live in screens; the states with timed phases, question picking and
 // scoring (the game's own states, NextQuestion to GameEnd) live in play,
 // which sits above screens and draws them through it.
 void Form1::RunScreenState() {
@@ -181,6 +205,7 @@ void Form1::RunScreenState() {
       {Screen::NameEntry, NameEntryFrame},
       {Screen::Ranking10, Ranking10Frame},
       {Screen::Ranking20, Ranking20Frame},
+      {Screen::WeakKeyPage, WeakKeyPageFrame},
   };
   for (const Entry& entry : kWork) {
     if (entry.state == g_.ScreenState) {

@@ -37,8 +37,20 @@ class Form1 {
 
   GameState& State() { return g_; }
 
+  // The player's progress (docs/history.md), before Start: the product name
+  // each game's record carries, whether practice games drill the weak keys,
+  // and whether the games are kept in a history at all (on for the programs;
+  // without it the weak-key page counts the game just played alone).
+  struct Progress {
+    std::string edition = "Tavrin";
+    bool drill = false;
+    bool keepHistory = true;
+  };
+  void SetProgress(Progress progress);
+
  private:
   void PlaceFiles();
+  void OpenHistory();
   void StartMusic();
   void StartDisplayAndSound();
   void DeliverEvents();
@@ -50,6 +62,7 @@ class Form1 {
   Places places_;
   GameState g_;
   bool nameInput_ = false;  // as last told to the device
+  bool keepHistory_ = true;
 };
 
 }  // namespace tavrin

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "shell/command_line.h"
 #include "shell/form1.h"
 #include "shell/settings.h"
+#include "shell/stats_text.h"
 
 namespace {
 
@@ -47,6 +49,21 @@ std::string PlayersFolder() {
   return folder.empty() ? folder : folder + TAVRIN_EDITION "/";
 }
 
+tavrin::Places ProgramPlaces() {
+  return tavrin::Places{.programFolder = ProgramFolder(),
+                        .installedData = TAVRIN_INSTALLED_DATA,
+                        .playerFolder = PlayersFolder()};
+}
+
+// --stats: the history the game keeps, as text, without a display or sound.
+int PrintStats() {
+  const std::optional<std::string> text = tavrin::StatsText(
+      tavrin::HistoryFileFor(ProgramPlaces()), [](const std::string& complaint) { tavrin::WriteStderrLine(complaint); });
+  if (!text) return 1;
+  std::fputs(text->c_str(), stdout);
+  return 0;
+}
+
 std::string_view ProgramName(const char* argv0) {
   std::string_view name = argv0 && *argv0 ? argv0 : "tavrin";
   auto slash = name.find_last_of('/');
@@ -67,6 +84,8 @@ int main(int argc, char** argv) {
       std::fputs(tavrin::VersionText(TAVRIN_PRODUCT_NAME, TAVRIN_PRODUCT_VERSION, TAVRIN_FILE_VERSION).c_str(),
                  stdout);
       return 0;
+    case tavrin::CommandLine::Action::Stats:
+      return PrintStats();
     case tavrin::CommandLine::Action::Bad:
       tavrin::WriteStderrLine(line.complaint);
       std::fputs(tavrin::UsageText(ProgramName(argv[0])).c_str(), stderr);
@@ -78,11 +97,8 @@ int main(int argc, char** argv) {
   for (const std::string& complaint : settings.complaints) tavrin::WriteStderrLine(complaint);
   try {
     auto device = tavrin::MakeSdlDevice({.startWindowed = line.windowed});
-    tavrin::Form1 form(*device,
-                       tavrin::Places{.programFolder = ProgramFolder(),
-                                      .installedData = TAVRIN_INSTALLED_DATA,
-                                      .playerFolder = PlayersFolder()},
-                       settings.romaji);
+    tavrin::Form1 form(*device, ProgramPlaces(), settings.romaji);
+    form.SetProgress({.edition = TAVRIN_PRODUCT_NAME, .drill = line.drill || settings.drill});
     return form.Run();
   } catch (const std::exception& e) {
     tavrin::WriteStderrLine(e.what());

@@ -54,6 +54,12 @@ Settings ReadSettingsText(std::string_view text, const std::string& shownName) {
         settings.complaints.push_back(at + "romaji is free or standard, not '" + std::string(value) +
                                       "'; playing standard");
       }
+    } else if (key == "drill") {
+      const std::string word = Lower(value);
+      settings.drill = word == "on";
+      if (word != "on" && word != "off") {
+        settings.complaints.push_back(at + "drill is on or off, not '" + std::string(value) + "'; no drill");
+      }
     } else {
       settings.complaints.push_back(at + "unknown setting '" + key + "', ignored");
     }

@@ -7,13 +7,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "device/device.h"
 #include "state/checked.h"
+#include "state/game_record.h"
+#include "state/weak_key_figures.h"
 
 namespace tavrin {
 
 class RomajiMatcher;  // play/romaji_matcher.h
+class HistoryKeeper;  // datafiles/history_keeper.h
 
 // How the player's keys are judged: the game's own judgement with its six
 // accepted alternatives, or free romaji, which takes every spelling a Japanese
@@ -32,6 +36,9 @@ enum class Screen : std::uint8_t {
   NameEntry = 8,
   Ranking10 = 100,
   Ranking20 = 101,
+  // The weak-key page: Tab on the result shows it, Tab or Escape goes back.
+  // No other key of any screen leads here.
+  WeakKeyPage = 110,
 };
 
 inline constexpr int kBankSlots = 1000;   // records 0..999
@@ -152,6 +159,25 @@ struct GameState {
   std::array<Spark, kSparkSlots> SparkPool{};
   Flag WarpOn = kFalse;
   std::array<WarpDot, kWarpDots> WarpDots{};
+
+  // ---- The player's progress (docs/history.md). ThisGame: the record of
+  // the game being played, counted key by key (play/key_counting.h);
+  // LastHitTick: when the line's last key was typed right; QuestionTypingMark:
+  // TypingMs when the current question was picked. History: the games kept
+  // and the file they are kept in; none when no history is kept. Edition:
+  // the product name the records carry. Drill: practice games pick their
+  // questions by the player's weak keys (play/drill.h), with DrillShares the
+  // running sums of the chances of questions 1 to RecordCount - 1 for the
+  // game being played, empty when it picks as the game always did.
+  // WeakKeys: what the weak-key page shows.
+  std::string Edition = "Tavrin";
+  GameRecord ThisGame;
+  std::uint32_t LastHitTick = 0;
+  std::uint32_t QuestionTypingMark = 0;
+  std::shared_ptr<HistoryKeeper> History;
+  bool Drill = false;
+  std::vector<double> DrillShares;
+  WeakKeyFigures WeakKeys;
 };
 
 // The romaji line shown for the current question: the bank's line, or in

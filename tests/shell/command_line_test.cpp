@@ -5,16 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "support/game_harness.h"
+#include "support/program_run.h"
 
 namespace tavrin {
 namespace {
@@ -67,33 +64,31 @@ TEST(ReadCommandLine, EachOptionAndWhatComesOfIt) {
   }
 }
 
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs a built program with no display to open and no sound device to use:
-// a program that tried either would fail instead of answering.
-ProgramRun RunWithoutDisplay(const std::string& program, const std::string& arguments,
-                             const std::string& environment = "") {
-  test::TempProgramFolder scratch;
-  const std::string out = scratch.Path() + "/out", err = scratch.Path() + "/err";
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa "
-                              "AUDIODEV=/nonexistent " + environment + " '" + program + "' " + arguments +
-                              " >'" + out + "' 2>'" + err + "'";
-  ProgramRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  auto slurp = [](const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+// What the player's progress adds: --drill plays on, --stats answers alone.
+TEST(ReadCommandLine, TheDrillAndTheFigures) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    Action action;
+    bool drill;
   };
-  run.out = slurp(out);
-  run.err = slurp(err);
-  return run;
+  const Case cases[] = {
+      {{}, Action::Play, false},
+      {{"--drill"}, Action::Play, true},
+      {{"--romaji=free", "--drill", "--windowed"}, Action::Play, true},
+      {{"--stats"}, Action::Stats, false},
+      {{"--stats", "--bogus"}, Action::Stats, false},  // the figures answer first
+      {{"--help", "--stats"}, Action::Help, false},
+      {{"--drill=on"}, Action::Bad, false},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ReadCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action) << (c.arguments.empty() ? "" : c.arguments[0]);
+    EXPECT_EQ(line.drill, c.drill) << (c.arguments.empty() ? "" : c.arguments[0]);
+  }
 }
+
+using test::ProgramRun;
+using test::RunWithoutDisplay;
 
 TEST(Programs, AnswerTheCommandLineWithoutADisplay) {
   const ProgramRun version = RunWithoutDisplay(TAVRIN_PROGRAM, "--version");

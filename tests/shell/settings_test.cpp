@@ -46,6 +46,26 @@ TEST(SettingsText, WhatAFileMaySayAndWhatIsReported) {
   }
 }
 
+TEST(SettingsText, TheDrillIsOnOrOff) {
+  struct Case {
+    const char* text;
+    bool drill;
+    std::vector<std::string> complaints;
+  };
+  const Case cases[] = {
+      {"", false, {}},
+      {"drill=on\n", true, {}},
+      {"Drill = ON\r\nromaji=free\r\n", true, {}},
+      {"drill=on\ndrill=off\n", false, {}},
+      {"drill=yes\n", false, {"settings.ini:1: drill is on or off, not 'yes'; no drill"}},
+  };
+  for (const Case& c : cases) {
+    const Settings s = ReadSettingsText(c.text, "settings.ini");
+    EXPECT_EQ(s.drill, c.drill) << c.text;
+    EXPECT_EQ(s.complaints, c.complaints) << c.text;
+  }
+}
+
 class SettingsOnDisk : public ::testing::Test {
  protected:
   test::TempProgramFolder home;  // its own folder stands for XDG_CONFIG_HOME

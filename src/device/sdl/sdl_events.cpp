@@ -40,6 +40,8 @@ WindowRequest TranslateEvent(const SDL_Event& event, KeySource source, std::vect
         out.push_back({Kind::KeyDown, static_cast<char32_t>(kKeyUp)});
       } else if (key == SDLK_DOWN) {
         out.push_back({Kind::KeyDown, static_cast<char32_t>(kKeyDown)});
+      } else if (key == SDLK_TAB) {
+        out.push_back({Kind::KeyDown, static_cast<char32_t>(kKeyTab)});
       }
       break;
     }

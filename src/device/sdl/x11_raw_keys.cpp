@@ -21,8 +21,8 @@ void AppendKeyCharacters(unsigned long keysym, std::string_view latin1, std::vec
     return;
   }
   for (unsigned char byte : latin1) {
-    // Return, BackSpace, Escape and Tab make control characters: the first
-    // three reach the game from their key-down, and Tab is no key of the game.
+    // Return, BackSpace, Escape and Tab make control characters: they reach
+    // the game from their key-down, Tab as a key-down alone.
     if (byte < 0x20 || byte == 0x7F) continue;
     out.push_back({kTypedCharacter, static_cast<char32_t>(byte)});
   }

@@ -91,6 +91,7 @@ TEST(SdlTranslateEvent, KeysTextAndCloseBecomeTheGamesEvents) {
       {"BackSpace: a key-press only", KeyDownEvent(SDLK_BACKSPACE), kRaw, {Press(8)}},
       {"Up", KeyDownEvent(SDLK_UP), kRaw, {Down(38)}},
       {"Down", KeyDownEvent(SDLK_DOWN), kRaw, {Down(40)}},
+      {"Tab: a key-down only, in name entry too", KeyDownEvent(SDLK_TAB), kText, {Down(9)}},
       {"keys act the same with text input on", KeyDownEvent(SDLK_RETURN), kText, {Down(13), Press(13)}},
       {"a held key repeats", KeyDownEvent(SDLK_DOWN, true), kRaw, {Down(40)}},
       {"Shift and Ctrl with Enter change nothing", WithModifiers(KeyDownEvent(SDLK_RETURN), KMOD_SHIFT | KMOD_CTRL),

@@ -29,7 +29,7 @@ TEST(RawKeyCharacters, TheKeysOwnTextWithoutControlCharacters) {
       {"Return's carriage return comes from its key-down instead", 0xFF0D, "\r", {}},
       {"BackSpace likewise", 0xFF08, "\b", {}},
       {"Escape likewise", 0xFF1B, "\x1B", {}},
-      {"Tab is no character of the game", 0xFF09, "\t", {}},
+      {"Tab's character likewise: its key-down alone reaches the game", 0xFF09, "\t", {}},
       {"Delete", 0xFFFF, "\x7F", {}},
       {"Ctrl+a", 0x0061, "\x01", {}},
       {"the input method's toggle key makes nothing", 0xFF2A /* Zenkaku_Hankaku */, "", {}},

@@ -1,0 +1,34 @@
+#include "support/program_run.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "support/game_harness.h"
+
+namespace tavrin::test {
+
+ProgramRun RunWithoutDisplay(const std::string& program, const std::string& arguments,
+                             const std::string& environment) {
+  TempProgramFolder scratch;
+  const std::string out = scratch.Path() + "/out", err = scratch.Path() + "/err";
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=alsa "
+                              "AUDIODEV=/nonexistent " + environment + " '" + program + "' " + arguments +
+                              " >'" + out + "' 2>'" + err + "'";
+  ProgramRun run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  run.out = slurp(out);
+  run.err = slurp(err);
+  return run;
+}
+
+}  // namespace tavrin::test
