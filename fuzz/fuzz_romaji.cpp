@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "play/romaji_matcher.h"
-#include "play/romaji_reading.h"
-#include "play/romaji_spellings.h"
+#include "romaji/matcher.h"
+#include "romaji/reading.h"
+#include "romaji/spellings.h"
 
 namespace {
 

@@ -146,7 +146,7 @@ edit() {  # edit WHAT KIND A B C D, with coordinates near the screen
 # among the kana of the spellings table), then the keys (0xC0: the next key of
 # the shown rest); or 1 and a romaji line.
 ro=$corpus/romaji
-mapfile -t table_kana < <(grep -o '{U"[^"]*"' ../src/play/romaji_spellings.cpp | sed 's/^{U"//; s/"$//')
+mapfile -t table_kana < <(grep -o '{U"[^"]*"' ../src/romaji/spellings.cpp | sed 's/^{U"//; s/"$//')
 reading() {  # reading KEYS KANA...
   local keys=$1 k i
   shift

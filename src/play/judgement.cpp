@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "effects/sparks.h"
-#include "play/romaji_matcher.h"
+#include "romaji/matcher.h"
 #include "sound/cues.h"
 
 namespace tavrin {
@@ -117,7 +117,7 @@ void StartJudgement(GameState& g) {
   // A line that cannot be read back, or whose shown line could outgrow what
   // RomajiLen holds, is judged as usual.
   if (!matcher || matcher->LongestShownLine() > kMaxFreeLine) return;
-  g.FreeMatcher = std::make_shared<RomajiMatcher>(std::move(*matcher));
+  g.FreeMatcher = std::move(matcher);
   // Reserved once, so that following the player allocates nothing.
   g.FreeLine.reserve(g.FreeMatcher->LongestShownLine());
   FollowFreeLine(g);

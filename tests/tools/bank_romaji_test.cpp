@@ -7,7 +7,7 @@
 #include "bank/romaji.h"
 #include "bank/text.h"
 #include "play/judgement.h"
-#include "play/romaji_reading.h"
+#include "romaji/reading.h"
 #include "support/game_harness.h"
 
 namespace tavrin::bank {

@@ -9,7 +9,7 @@
 #include "bank/text.h"
 #include "datafiles/cp932.h"
 #include "datafiles/question_bank.h"
-#include "play/romaji_reading.h"
+#include "romaji/reading.h"
 #include "state/layout.h"
 
 namespace tavrin::bank {

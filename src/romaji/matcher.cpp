@@ -1,9 +1,9 @@
-#include "play/romaji_matcher.h"
+#include "romaji/matcher.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "play/romaji_spellings.h"
+#include "romaji/spellings.h"
 
 namespace tavrin {
 namespace {

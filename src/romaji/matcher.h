@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "play/romaji_reading.h"
+#include "romaji/reading.h"
 
 namespace tavrin {
 

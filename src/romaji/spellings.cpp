@@ -1,4 +1,4 @@
-#include "play/romaji_spellings.h"
+#include "romaji/spellings.h"
 
 #include <algorithm>
 #include <string>

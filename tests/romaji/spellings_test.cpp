@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "play/romaji_matcher.h"
-#include "play/romaji_reading.h"
-#include "play/romaji_spellings.h"
+#include "romaji/matcher.h"
+#include "romaji/reading.h"
+#include "romaji/spellings.h"
 
 namespace tavrin {
 namespace {

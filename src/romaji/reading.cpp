@@ -1,8 +1,8 @@
-#include "play/romaji_reading.h"
+#include "romaji/reading.h"
 
 #include <cstdio>
 
-#include "play/romaji_spellings.h"
+#include "romaji/spellings.h"
 
 namespace tavrin {
 namespace {
