@@ -153,4 +153,16 @@ bool MayFollow(std::string_view spelling, SpellingKind kind, std::string_view ne
   return !TheLookups().starts.contains(joined);
 }
 
+std::string SmallTsuKeysBefore(std::string_view next) {
+  if (!next.empty() && IsDoublingLetter(next[0]) && MayFollow(next.substr(0, 1), SpellingKind::Doubling, next)) {
+    return std::string(1, next[0]);
+  }
+  return std::string(SpellingsOf(U"っ")->keys[0]);
+}
+
+std::string SyllabicNKeysBefore(std::string_view next) {
+  if (MayFollow("n", SpellingKind::SingleN, next)) return "n";
+  return std::string(SpellingsOf(U"ん")->keys[0]);
+}
+
 }  // namespace tavrin

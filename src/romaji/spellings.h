@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tavrin {
@@ -49,5 +50,12 @@ bool IsDoublingLetter(char c);
 // spelling (a k typed as it is cannot be followed by a: that reads か). An
 // empty `next` is the end of the line.
 bool MayFollow(std::string_view spelling, SpellingKind kind, std::string_view next);
+
+// The keys of っ and of ん where a reading is spelt for the player (tavrin-bank
+// writes lines so), before the keys `next` (empty at the end): っ doubles the
+// next consonant where the input method reads that as っ, else xtu; ん is a
+// single n where the input method reads that as ん, else nn.
+std::string SmallTsuKeysBefore(std::string_view next);
+std::string SyllabicNKeysBefore(std::string_view next);
 
 }  // namespace tavrin

@@ -124,10 +124,9 @@ TEST_F(BankCli, RomajiConvertsEachReading) {
   EXPECT_NE(bad.err.find("'漢'"), std::string::npos);
 }
 
-// The program itself, on the banks the two editions ship. Only its standard
-// output is kept; what it says on standard error shows in the test's log.
-int RunProgram(const std::string& arguments, std::string& output) {
-  std::string command = std::string(TAVRIN_BANK_PROGRAM) + " " + arguments;
+// A command's standard output and exit status; what it says on standard
+// error shows in the test's log.
+int RunCommand(const std::string& command, std::string& output) {
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return -1;
   char buffer[4096];
@@ -135,6 +134,23 @@ int RunProgram(const std::string& arguments, std::string& output) {
   while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
   int status = ::pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The program itself, on the banks the two editions ship.
+int RunProgram(const std::string& arguments, std::string& output) {
+  return RunCommand(std::string(TAVRIN_BANK_PROGRAM) + " " + arguments, output);
+}
+
+// The bank tool reads and writes text: it needs none of the libraries the
+// game plays through, so a bank author's machine needs no SDL to run it.
+TEST(BankProgram, LinksNoneOfTheGamesPlatformLibraries) {
+  std::string libraries;
+  ASSERT_EQ(RunCommand("ldd '" + std::string(TAVRIN_BANK_PROGRAM) + "'", libraries), 0);
+  ASSERT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+  for (const char* platform : {"libSDL2", "libfluidsynth", "libX11"}) {
+    EXPECT_EQ(libraries.find(platform), std::string::npos) << "tavrin-bank links " << platform << ":\n"
+                                                           << libraries;
+  }
 }
 
 TEST(ShippedBanks, PassCheck) {
