@@ -115,6 +115,32 @@ TEST_F(BankCli, AFailedBuildLeavesTheOldBankAlone) {
   EXPECT_EQ(files, 3);  // data/, the source and the bank
 }
 
+TEST_F(BankCli, BuildReplacesTheBankKeepingItsPermissions) {
+  std::string source = Path("source.txt");
+  std::string bank = Path("mondai.txt");
+  WriteFile(source, "@first\tab\n@title\tT\ng\tq\tきゅう\n");
+  WriteFile(bank, "the old bank");
+  fs::permissions(bank, fs::perms::owner_read | fs::perms::owner_write);
+  ToolRun run = Tool({"build", source, "-o", bank});
+  EXPECT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(ReadFile(bank), "ab\r\nT\r\n\r\ng\r\nq\r\nkyuu\r\n");
+  EXPECT_EQ(fs::status(bank).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::exists(bank + ".new"));
+}
+
+TEST_F(BankCli, BuildIntoAMissingFolderNamesTheFolder) {
+  std::string source = Path("source.txt");
+  WriteFile(source, "@first\tab\n@title\tT\ng\tq\tきゅう\n");
+  WriteFile(Path("plain-file"), "");
+  for (auto [where, problem] : {std::pair{Path("no-such-folder"), " does not exist"},
+                                std::pair{Path("plain-file"), " is not a folder"}}) {
+    ToolRun run = Tool({"build", source, "-o", where + "/mondai.txt"});
+    EXPECT_EQ(run.status, kExitUsage) << where;
+    EXPECT_NE(run.err.find(where + problem + "; no bank written"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(Path("no-such-folder")));
+}
+
 TEST_F(BankCli, RomajiConvertsEachReading) {
   ToolRun run = Tool({"romaji", "こんにちは", "ティーカップ"});
   EXPECT_EQ(run.status, kExitOk);
