@@ -100,7 +100,10 @@ void Miss(GameState& g) {
 void JudgeFreeKeystroke(GameState& g, char32_t code) {
   RomajiMatcher& m = *g.FreeMatcher;
   g.TypedChar.assign(1, code);
-  g.ExpectedChar.assign(m.Rest(), 0, 1);
+  // One character as the standard judgement takes it; assign(rest, 0, 1) made
+  // GCC 12 warn of an overlapping copy (-Wrestrict), a known false positive.
+  g.ExpectedChar.clear();
+  if (!m.Rest().empty()) g.ExpectedChar.assign(1, m.Rest().front());
   if (m.Type(code)) {
     Hit(g);
   } else {

@@ -17,7 +17,14 @@ struct Token {
 
 bool IsPrintableAscii(char32_t c) { return c >= 0x20 && c <= 0x7E; }
 
-std::string Quoted(std::string_view keys) { return "'" + std::string(keys) + "'"; }
+// Appended piece by piece: "'" + a string makes GCC 12 warn of an overlapping
+// copy inside std::string at -O3 (-Wrestrict), a known false positive.
+std::string Quoted(std::string_view keys) {
+  std::string quoted = "'";
+  quoted += keys;
+  quoted += '\'';
+  return quoted;
+}
 
 std::string CodePoint(char32_t c) {
   char s[16];
@@ -52,7 +59,7 @@ std::vector<Token> Tokens(std::u32string_view line) {
       t.keys = keys.substr(i, length);
     } else if (c == 'n') {
       t.kana = U"ん";
-      t.keys = "n";
+      t.keys.assign(1, c);  // not = "n", which GCC 12 takes for an overlapping copy (-Wrestrict)
       t.kind = SpellingKind::SingleN;
     } else {
       // Begins no spelling (of www, the first w): typed as it is.

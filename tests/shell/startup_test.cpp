@@ -282,7 +282,9 @@ TEST_P(ClosingTheWindow, EndsThroughShutDownFromEveryScreen) {
   d.Frame();
   c.reach(d);
   if (c.withTheLastKeys) h.dev.Type(d.Line());
-  if (!c.withTheLastKeys) ASSERT_EQ(h.g().ScreenState, c.screen);
+  if (!c.withTheLastKeys) {
+    ASSERT_EQ(h.g().ScreenState, c.screen);
+  }
   h.g().Rank10Speed[0].name = U"closed";  // in memory only, until ShutDown writes it
   h.dev.ClearLog();
   h.dev.CloseWindow();
