@@ -116,6 +116,8 @@ bool IsConsonant(char c) {
   return c >= 'a' && c <= 'z' && std::string_view("aeiou").find(c) == std::string_view::npos;
 }
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 }  // namespace
 
 std::span<const KanaSpellings> SpellingTable() { return kTable; }
@@ -139,6 +141,9 @@ bool IsDoublingLetter(char c) { return kDoublingLetters.find(c) != std::string_v
 
 bool MayFollow(std::string_view spelling, SpellingKind kind, std::string_view next) {
   switch (kind) {
+    case SpellingKind::WrittenSingleN:
+      if (next.empty() || !IsLetter(next[0])) return true;
+      [[fallthrough]];
     case SpellingKind::SingleN:
       return !next.empty() && IsConsonant(next[0]) && next[0] != 'n' && next[0] != 'y';
     case SpellingKind::Doubling:

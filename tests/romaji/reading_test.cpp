@@ -13,23 +13,31 @@ namespace {
 
 std::u32string Wide(std::string_view ascii) { return std::u32string(ascii.begin(), ascii.end()); }
 
-// The units as "kana:keys" separated by spaces, kana in UTF-8, a space as _.
+std::string Utf8(const std::u32string& text) {
+  std::string out;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out += c == U' ' ? '_' : static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The units as "kana:keys" separated by spaces, kana in UTF-8, a space as _;
+// a unit that reads two ways as "kana|other:keys".
 std::string Listing(const std::vector<RomajiUnit>& units) {
   std::string out;
   for (const RomajiUnit& u : units) {
     if (!out.empty()) out += ' ';
-    for (char32_t c : u.kana) {
-      if (c < 0x80) {
-        out += c == U' ' ? '_' : static_cast<char>(c);
-      } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
+    out += Utf8(u.kana);
+    if (!u.otherKana.empty()) out += "|" + Utf8(u.otherKana);
     out += ':';
     for (char c : u.spelling) out += c == ' ' ? '_' : c;
   }
@@ -59,8 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ReadsBack,
     ::testing::Values(
         ReadCase{"SingleNBeforeAConsonant", "kanji", "か:ka ん:n じ:ji"},
-        ReadCase{"NnThenAVowel", "konnichiha", "こ:ko ん:nn い:i ち:chi は:ha"},
         ReadCase{"NnThenNi", "konnnichiha", "こ:ko ん:nn に:ni ち:chi は:ha"},
+        ReadCase{"NApostropheThenAVowel", "kan'i", "か:ka ん:n' い:i"},
+        // Lines written by hand: a single n where nothing else can follow it,
+        // and the two readings of n before the n and y rows.
+        ReadCase{"SingleNAtTheEnd", "nihon", "に:ni ほ:ho ん:n"},
+        ReadCase{"SingleNBeforeASpaceAndASign", "hon desu, hon-", "ほ:ho ん:n _:_ で:de す:su 、:, _:_ ほ:ho ん:n ー:-"},
+        ReadCase{"NnThenAVowel", "konnichiha", "こ:ko んい|んに:nni ち:chi は:ha"},
+        ReadCase{"NnThenYi", "kannyi", "か:ka んい|んにぃ:nnyi"},
+        ReadCase{"NThenYa", "honya", "ほ:ho にゃ|んや:nya"},
+        ReadCase{"NnThenYa", "honnya", "ほ:ho んや|んにゃ:nnya"},
+        ReadCase{"NnThenNya", "konnnya", "こ:ko ん:nn にゃ|んや:nya"},
+        // No word begins with ん.
+        ReadCase{"NyaBeginningAWord", "nyuusu nyuu", "にゅ:nyu う:u す:su _:_ にゅ:nyu う:u"},
         ReadCase{"OtherSpellingsOfN", "kan'ji xn", "か:ka ん:n' じ:ji _:_ ん:xn"},
         ReadCase{"SingleNBeforeW", "hanwa", "は:ha ん:n わ:wa"},
         ReadCase{"DoubledConsonant", "gakkou", "が:ga っ:k こ:ko う:u"},
@@ -98,13 +117,29 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, CannotBeReadBack,
     ::testing::Values(
         RefusedCase{"Empty", U"", "empty"},
-        RefusedCase{"SingleNAtTheEnd", U"hon", "the single n at column 3 ends the line"},
-        RefusedCase{"SingleNBeforeASpace", U"hon desu", "the single n at column 3 comes before ' '"},
-        RefusedCase{"SingleNBeforeASign", U"hon-", "comes before '-'"},
+        RefusedCase{"SingleNBeforeYAlone", U"hony", "the single n at column 3 comes before 'y'"},
         RefusedCase{"NotAKey", U"kaな", "column 3 holds U+306A"},
         RefusedCase{"LettersRunningIntoASpelling", U"sky", "'k' at column 2 and 'y' after it"},
         RefusedCase{"WwwIsNoDoubleSmallTsu", U"wwwa", "'w' at column 1"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Readings, OfALineThatReadsTwoWays) {
+  const RomajiReading r = ReadRomajiLine(U"konnichiha honya");
+  ASSERT_TRUE(r.ok()) << r.failure;
+  EXPECT_EQ(KanaOf(r.units), U"こんいちは ほにゃ");  // the input method's
+  for (std::u32string_view kana : {U"こんいちは ほにゃ", U"こんにちは ほにゃ", U"こんいちは ほんや", U"こんにちは ほんや"}) {
+    EXPECT_TRUE(IsReadingOf(r.units, kana)) << Utf8(std::u32string(kana));
+  }
+  for (std::u32string_view kana : {U"こんにちは ほん", U"こんにちは ほんやや", U"こんに"}) {
+    EXPECT_FALSE(IsReadingOf(r.units, kana)) << Utf8(std::u32string(kana));
+  }
+  // Readings of different lengths: んや and んにゃ.
+  const RomajiReading longer = ReadRomajiLine(U"honnya");
+  EXPECT_TRUE(IsReadingOf(longer.units, U"ほんにゃ"));
+  EXPECT_TRUE(IsReadingOf(longer.units, U"ほんや"));
+  EXPECT_TRUE(IsReadingOf(longer.units, U"ほんにゃあ", false));
+  EXPECT_FALSE(IsReadingOf(longer.units, U"ほんに", false));
+}
 
 TEST(KanaUnits, SplitsAsTheLineIsRead) {
   EXPECT_EQ(Listing(KanaUnits(U"きゃっかん ー!")), "きゃ: っ: か: ん: _: ー: !:");

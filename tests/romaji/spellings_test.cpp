@@ -421,6 +421,13 @@ TEST(SpellingTable, WhatMayFollowASpelling) {
       {"n", SpellingKind::SingleN, "ya", false},
       {"n", SpellingKind::SingleN, "-", false},
       {"n", SpellingKind::SingleN, "", false},
+      // A single n the line writes: also before a non-letter and at the end.
+      {"n", SpellingKind::WrittenSingleN, "ka", true},
+      {"n", SpellingKind::WrittenSingleN, "", true},
+      {"n", SpellingKind::WrittenSingleN, " ", true},
+      {"n", SpellingKind::WrittenSingleN, "-", true},
+      {"n", SpellingKind::WrittenSingleN, "a", false},
+      {"n", SpellingKind::WrittenSingleN, "ya", false},
       {"t", SpellingKind::Doubling, "ta", true},
       {"t", SpellingKind::Doubling, "chi", false},
       {"w", SpellingKind::Doubling, "wa", true},
