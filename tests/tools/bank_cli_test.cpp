@@ -81,6 +81,15 @@ TEST_F(BankCli, CheckPrintsFileLineMessagesAndASummary) {
 
   WriteFile(bank, test::BankBytes({"テスト用", "たいとる", "", "ジャンル", "問題", "mondai"}));
   EXPECT_EQ(Tool({"check", bank}).status, kExitOk);
+
+  // Notes do not fail the check either, and are counted only when there are
+  // some.
+  WriteFile(bank, test::BankBytes({"テスト用", "たいとる", "", "ジャンル", "問題", "honya"}));
+  ToolRun noted = Tool({"check", bank});
+  EXPECT_EQ(noted.status, kExitOk);
+  EXPECT_NE(noted.out.find(bank + ":6: note: free romaji reads the line in two ways"), std::string::npos)
+      << noted.out;
+  EXPECT_NE(noted.out.find("; 0 errors, 0 warnings, 1 note\n"), std::string::npos) << noted.out;
 }
 
 TEST_F(BankCli, BuildWritesTheBankToStandardOutputOrAFile) {

@@ -96,6 +96,9 @@ class BankChecker {
   void Warning(int line, std::string message) {
     report_.findings.push_back({line, Severity::Warning, std::move(message)});
   }
+  void Note(int line, std::string message) {
+    report_.findings.push_back({line, Severity::Note, std::move(message)});
+  }
 
   CheckReport Finish() {
     std::stable_sort(report_.findings.begin(), report_.findings.end(),
@@ -345,17 +348,42 @@ class BankChecker {
     if (romaji.size() > 1 && romaji.back() == U' ') {
       Error(line, "the romaji line ends with a space, which the player cannot see");
     }
-    // Free romaji plays a line it cannot read back into kana as written. A
-    // line no player can type has its error already.
+    CheckFreeRomaji(romaji, line);
+  }
+
+  // Free romaji plays a line it cannot read back into kana as written in the
+  // standard judgement; a line that reads two ways it plays taking the
+  // spellings of both. A line no player can type has its error already.
+  void CheckFreeRomaji(const std::u32string& romaji, int line) {
     const bool typeable = std::all_of(romaji.begin(), romaji.end(),
                                       [](char32_t c) { return c >= 0x20 && c <= 0x7E; });
-    if (!romaji.empty() && typeable) {
-      RomajiReading reading = ReadRomajiLine(romaji);
-      if (!reading.ok()) {
-        Warning(line,
-                "free romaji cannot read the line back into kana, so a free game judges it as a "
-                "standard game does: " + reading.failure);
+    if (romaji.empty() || !typeable) return;
+    const RomajiReading reading = ReadRomajiLine(romaji);
+    if (!reading.ok()) {
+      Warning(line,
+              "free romaji cannot read the line back into kana, so a free game judges it as a "
+              "standard game does: " + reading.failure);
+      return;
+    }
+    // Appended piece by piece, as GCC 12 takes "'" + a string for an
+    // overlapping copy (-Wrestrict).
+    std::string twoWays;
+    std::size_t column = 1;
+    for (const RomajiUnit& u : reading.units) {
+      if (!u.otherKana.empty()) {
+        twoWays += twoWays.empty() ? "'" : "; '";
+        twoWays += u.spelling;
+        twoWays += "' at column ";
+        twoWays += std::to_string(column);
+        twoWays += " as ";
+        twoWays += EncodeUtf8(u.kana);
+        twoWays += " (as an input method reads it) or as ";
+        twoWays += EncodeUtf8(u.otherKana);
       }
+      column += u.spelling.size();
+    }
+    if (!twoWays.empty()) {
+      Note(line, "free romaji reads the line in two ways and takes the spellings of both: " + twoWays);
     }
   }
 
@@ -411,13 +439,20 @@ class BankChecker {
 
 }  // namespace
 
-int CheckReport::Errors() const {
-  return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
-    return f.severity == Severity::Error;
-  }));
+namespace {
+
+int Count(const std::vector<Finding>& findings, Severity severity) {
+  return static_cast<int>(std::count_if(findings.begin(), findings.end(),
+                                         [severity](const Finding& f) { return f.severity == severity; }));
 }
 
-int CheckReport::Warnings() const { return static_cast<int>(findings.size()) - Errors(); }
+}  // namespace
+
+int CheckReport::Warnings() const { return Count(findings, Severity::Warning); }
+
+int CheckReport::Errors() const { return Count(findings, Severity::Error); }
+
+int CheckReport::Notes() const { return Count(findings, Severity::Note); }
 
 CheckReport CheckBank(std::string_view bytes, const std::string& shownName) {
   return BankChecker(bytes, shownName).Run();

@@ -26,7 +26,7 @@ constexpr const char* kHelp =
     "  check BANK...          Reads each bank as the game does and reports every\n"
     "                         problem as FILE:LINE: message, then a summary line.\n"
     "                         Exit status 0 when no bank has an error (warnings\n"
-    "                         do not fail), 1 otherwise.\n"
+    "                         and notes do not fail), 1 otherwise.\n"
     "  build SOURCE [-o BANK] Builds a bank from a UTF-8 source: @first and\n"
     "                         @title lines, then genre<TAB>question<TAB>reading\n"
     "                         per line; the romaji line is made from the kana\n"
@@ -40,8 +40,8 @@ constexpr const char* kHelp =
     "(docs/ in the source, share/doc/tavrin/ where the game is installed).\n";
 
 void Print(std::ostream& to, const std::string& file, const Finding& f) {
-  to << file << ":" << f.line << ": " << (f.severity == Severity::Warning ? "warning: " : "")
-     << f.message << "\n";
+  const char* kind = f.severity == Severity::Warning ? "warning: " : f.severity == Severity::Note ? "note: " : "";
+  to << file << ":" << f.line << ": " << kind << f.message << "\n";
 }
 
 std::string Plural(int n, const char* one, const char* many) {
@@ -91,7 +91,9 @@ int Check(const std::vector<std::string>& files, std::ostream& out, std::ostream
           << " characters (line " << s.longestRomajiLine << ")";
     }
     out << "; " << Plural(report.Errors(), "error", "errors") << ", "
-        << Plural(report.Warnings(), "warning", "warnings") << "\n";
+        << Plural(report.Warnings(), "warning", "warnings");
+    if (report.Notes() > 0) out << ", " << Plural(report.Notes(), "note", "notes");
+    out << "\n";
     if (report.Errors() > 0 && status == kExitOk) status = kExitProblems;
   }
   return status;
