@@ -37,7 +37,10 @@ std::string Listing(const std::vector<RomajiUnit>& units) {
   for (const RomajiUnit& u : units) {
     if (!out.empty()) out += ' ';
     out += Utf8(u.kana);
-    if (!u.otherKana.empty()) out += "|" + Utf8(u.otherKana);
+    if (!u.otherKana.empty()) {
+      out += '|';
+      out += Utf8(u.otherKana);
+    }
     out += ':';
     for (char c : u.spelling) out += c == ' ' ? '_' : c;
   }
