@@ -5,17 +5,19 @@ set(TAVRIN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-un
 set(TAVRIN_POISON_DIR ${PROJECT_SOURCE_DIR}/cmake/poison)
 
 # The folders of src/, each a library (the device's rooms make three), and
-# what each may include: itself and the folders below it. device < state <
-# datafiles, sound, effects < screens < play < shell; datafiles, sound and
-# effects stand side by side and do not see each other.
+# what each may include: itself and the folders below it. device, romaji <
+# state < datafiles, sound, effects < screens < play < shell. Folders on one
+# step stand side by side and do not see each other: device and romaji (the
+# romaji rules the game and tavrin-bank share); datafiles, sound and effects.
 set(TAVRIN_SEES_device device)
-set(TAVRIN_SEES_state device state)
-set(TAVRIN_SEES_datafiles device state datafiles)
-set(TAVRIN_SEES_sound device state sound)
-set(TAVRIN_SEES_effects device state effects)
-set(TAVRIN_SEES_screens device state datafiles sound effects screens)
-set(TAVRIN_SEES_play device state datafiles sound effects screens play)
-set(TAVRIN_SEES_shell device state datafiles sound effects screens play shell)
+set(TAVRIN_SEES_romaji romaji)
+set(TAVRIN_SEES_state device romaji state)
+set(TAVRIN_SEES_datafiles device romaji state datafiles)
+set(TAVRIN_SEES_sound device romaji state sound)
+set(TAVRIN_SEES_effects device romaji state effects)
+set(TAVRIN_SEES_screens device romaji state datafiles sound effects screens)
+set(TAVRIN_SEES_play device romaji state datafiles sound effects screens play)
+set(TAVRIN_SEES_shell device romaji state datafiles sound effects screens play shell)
 
 # Warnings and sanitizers; programs, tests and tools outside src/ see all of src/.
 function(tavrin_apply_common target)

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "play/romaji_matcher.h"
+#include "romaji/matcher.h"
 #include "state/game_state.h"
 #include "state/layout.h"
 

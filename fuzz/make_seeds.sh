@@ -143,16 +143,18 @@ edit() {  # edit WHAT KIND A B C D, with coordinates near the screen
 
 # ---- Free romaji ---------------------------------------------------------------
 # fuzz_romaji.cpp: 0, the number of units less one, a byte per unit (its place
-# among the kana of the spellings table), then the keys (0xC0: the next key of
-# the shown rest); or 1 and a romaji line.
+# among the kana of the spellings table; _ is the space after them), then the
+# keys (0xC0: the next key of the shown rest); 2 and the same for a line
+# written by hand from those units; or 1 and a romaji line.
 ro=$corpus/romaji
-mapfile -t table_kana < <(grep -o '{U"[^"]*"' ../src/play/romaji_spellings.cpp | sed 's/^{U"//; s/"$//')
-reading() {  # reading KEYS KANA...
+mapfile -t table_kana < <(grep -o '{U"[^"]*"' ../src/romaji/spellings.cpp | sed 's/^{U"//; s/"$//')
+reading() {  # [mode=2] reading KEYS KANA...
   local keys=$1 k i
   shift
-  byte 0
+  byte "${mode:-0}"
   byte $(($# - 1))
   for k in "$@"; do
+    if [[ $k == _ ]]; then byte "${#table_kana[@]}"; continue; fi
     for i in "${!table_kana[@]}"; do [[ ${table_kana[i]} == "$k" ]] && break; done
     [[ ${table_kana[i]} == "$k" ]] || { echo "make_seeds.sh: $k is not in the table" >&2; exit 1; }
     byte "$i"
@@ -181,6 +183,22 @@ line "jr yamanotesenn" >"$ro/line_letters"
 line "ra-menn, [a]." >"$ro/line_signs"
 line "shixya kilyo t'i" >"$ro/line_split_pairs"
 line sky >"$ro/line_sky"
+# Lines written by hand: ん a single n before the n and y rows and at the end.
+line kanni >"$ro/line_kanni"
+line honya >"$ro/line_honya"
+line nihon >"$ro/line_nihon"
+line "hon desu" >"$ro/line_hon_desu"
+# nn before い and ぇ that an n would not make one kana of the n row with.
+line nnyixyes >"$ro/line_nn_before_a_split_pair"
+mode=2 reading konnnichiha こ ん に ち は >"$ro/hand_konnichiha_typed_nnn"
+{ mode=2 reading konnitix こ ん に ち は; rest 12; } >"$ro/hand_konnichiha_ti_then_a_miss"
+mode=2 reading "kon'nichiha" こ ん に ち は >"$ro/hand_konnichiha_typed_n_apostrophe"
+mode=2 reading fujisannninoboru ふ じ さ ん に の ぼ る >"$ro/hand_fujisan_typed_nnn"
+mode=2 reading honnya ほ ん や >"$ro/hand_honya_typed_nn"
+mode=2 reading "hon'ya" ほ ん や >"$ro/hand_honya_typed_n_apostrophe"
+{ mode=2 reading honnn ほ ん や; rest 4; } >"$ro/hand_honya_no_third_n"
+mode=2 reading nihonn に ほ ん >"$ro/hand_nihon_typed_nn"
+mode=2 reading "honn desu" ほ ん _ で す >"$ro/hand_hon_desu_typed_nn"
 
 # ---- History -------------------------------------------------------------------
 # fuzz_history.cpp: an even first byte, how many records the tail wants, then

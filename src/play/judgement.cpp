@@ -4,7 +4,7 @@
 
 #include "effects/sparks.h"
 #include "play/key_counting.h"
-#include "play/romaji_matcher.h"
+#include "romaji/matcher.h"
 #include "sound/cues.h"
 
 namespace tavrin {
@@ -103,7 +103,10 @@ void Miss(GameState& g) {
 void JudgeFreeKeystroke(GameState& g, char32_t code) {
   RomajiMatcher& m = *g.FreeMatcher;
   g.TypedChar.assign(1, code);
-  g.ExpectedChar.assign(m.Rest(), 0, 1);
+  // One character as the standard judgement takes it; assign(rest, 0, 1) made
+  // GCC 12 warn of an overlapping copy (-Wrestrict), a known false positive.
+  g.ExpectedChar.clear();
+  if (!m.Rest().empty()) g.ExpectedChar.assign(1, m.Rest().front());
   if (m.Type(code)) {
     Hit(g);
   } else {
@@ -120,7 +123,7 @@ void StartJudgement(GameState& g) {
   // A line that cannot be read back, or whose shown line could outgrow what
   // RomajiLen holds, is judged as usual.
   if (!matcher || matcher->LongestShownLine() > kMaxFreeLine) return;
-  g.FreeMatcher = std::make_shared<RomajiMatcher>(std::move(*matcher));
+  g.FreeMatcher = std::move(matcher);
   // Reserved once, so that following the player allocates nothing.
   g.FreeLine.reserve(g.FreeMatcher->LongestShownLine());
   FollowFreeLine(g);

@@ -1,7 +1,7 @@
 #pragma once
 // Judgement of one typed character against the romaji line: the game's own,
 // with the six accepted alternatives, or in free romaji the matcher's
-// (play/romaji_matcher.h), with every other effect of a hit or a miss the same.
+// (romaji/matcher.h), with every other effect of a hit or a miss the same.
 
 #include "state/game_state.h"
 

@@ -6,17 +6,18 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "device/device.h"
+#include "romaji/matcher.h"
 #include "state/checked.h"
 #include "state/game_record.h"
 #include "state/weak_key_figures.h"
 
 namespace tavrin {
 
-class RomajiMatcher;  // play/romaji_matcher.h
 class HistoryKeeper;  // datafiles/history_keeper.h
 
 // How the player's keys are judged: the game's own judgement with its six
@@ -117,7 +118,7 @@ struct GameState {
   // cannot be read back, and the question is then judged as usual. FreeLine
   // is the romaji line as the player's spellings have made it.
   RomajiMode Romaji = RomajiMode::Standard;
-  std::shared_ptr<RomajiMatcher> FreeMatcher;
+  std::optional<RomajiMatcher> FreeMatcher;
   std::u32string FreeLine;
 
   // ---- Counters and timers. Ticks are unsigned so that elapsed times are

@@ -273,18 +273,47 @@ TEST(FreeAndStandard, TheBanksLineTypedAsItStandsPlaysTheSameInBothModes) {
 }
 
 TEST_F(FreeGame, ALineThatCannotBeReadBackIsJudgedAsUsual) {
-  // A single n at the end is no ん to the input method.
-  StartWith(OneQuestionBank("hujisan"));
+  // The k of sky, typed as it is, would run into the y: no input method
+  // reads the line one spelling at a time as written.
+  StartWith(OneQuestionBank("sky hujisan"));
   IntoTyping(1);
   EXPECT_FALSE(d.g().FreeMatcher);
-  EXPECT_EQ(Shown(), "hujisan");
-  Keys("fuzisa");  // the game's own alternatives
-  EXPECT_EQ(d.g().CorrectCount, 6);
+  EXPECT_EQ(Shown(), "sky hujisan");
+  Keys("sky fuzisa");  // the game's own alternatives
+  EXPECT_EQ(d.g().CorrectCount, 10);
   Keys("x");  // xn would be ん in free romaji
   EXPECT_EQ(d.g().MissCount, 1);
   Keys("n");
   EXPECT_EQ(d.g().ScreenState, Screen::NextQuestion);
-  EXPECT_EQ(d.g().TypedPos, 7);
+  EXPECT_EQ(d.g().TypedPos, 11);
+}
+
+TEST_F(FreeGame, AHandWrittenLineTakesTheReadingItsWriterMeant) {
+  // こんにちは written for the standard judgement, typed the input method's
+  // way: the shown line grows with the keys, and every key scores.
+  StartWith(OneQuestionBank("konnichiha"));
+  IntoTyping(1);
+  ASSERT_TRUE(d.g().FreeMatcher);
+  Keys("konnn");
+  EXPECT_EQ(Shown(), "konnnichiha");
+  EXPECT_EQ(d.g().RomajiLen, 11);
+  Keys("itiha");
+  EXPECT_EQ(d.g().ScreenState, Screen::NextQuestion);
+  EXPECT_EQ(d.g().CorrectCount, 10);
+  EXPECT_EQ(d.g().MissCount, 0);
+}
+
+TEST_F(FreeGame, ASingleNAtTheEndFinishesTheLine) {
+  StartWith(OneQuestionBank("nihon"));
+  IntoTyping(1);
+  ASSERT_TRUE(d.g().FreeMatcher);
+  Keys("nihon");
+  EXPECT_EQ(d.g().ScreenState, Screen::NextQuestion);
+  EXPECT_EQ(d.g().CorrectCount, 5);
+  // The player's second n comes after the line: the game judges no key then.
+  Keys("n");
+  EXPECT_EQ(d.g().CorrectCount, 5);
+  EXPECT_EQ(d.g().MissCount, 0);
 }
 
 TEST_F(FreeGame, AGrowingLineKeepsItsKeysCountedAndItsSparksAtTheTypingPosition) {

@@ -40,7 +40,7 @@ TEST(Layout, ALineTooLongForItsByteEndsTheGame) {
   GameState g;
   g.Dx = &dev;
   g.RecordCount = 2;
-  g.QuestionText[1] = U"q";
+  g.QuestionText[1].assign(1, U'q');  // not = U"q": GCC 12's false -Wrestrict
   g.RomajiText[1] = std::u32string(256, U'a');
   g.GameLength = 10;
   EXPECT_THROW(NextQuestionFrame(g), GameFailure);

@@ -47,7 +47,8 @@ class RankingFlow : public ::testing::Test {
     for (int q = 1; q <= length; ++q) {
       d.UntilState(Screen::Typing);
       d.Frame(typingFrames);
-      h.dev.Type((missFirst && q == 1 ? "x" : "") + d.Line());
+      if (missFirst && q == 1) h.dev.Type("x");
+      h.dev.Type(d.Line());
       d.Frame();
     }
     d.UntilState(Screen::Result);

@@ -76,7 +76,14 @@ class TempDir {
 
 int RunCommand(const std::string& command) { return std::system(command.c_str()); }
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+// Appended piece by piece: "'" + a string makes GCC 12 warn of an
+// overlapping copy at -O3 (-Wrestrict), a known false positive.
+std::string Quote(const fs::path& p) {
+  std::string quoted = "'";
+  quoted += p.string();
+  quoted += '\'';
+  return quoted;
+}
 
 // ---------------------------------------------------------------------------
 // WAV

@@ -159,6 +159,17 @@ TEST(BankBuild, NamesEveryBadLineAtOnce) {
   EXPECT_EQ(lines, (std::vector<int>{3, 4, 5})) << Listing(built.findings);
 }
 
+// A line the tool spells reads two ways in free romaji where ん meets a vowel
+// (kanni, かんい or かんに); that is known, and not told for every such line.
+TEST(BankBuild, TellsNothingOfLinesThatReadTwoWays) {
+  BuildResult built = BuildBank(kHead + "g\tq\tかんい\ng\tq\tほんや\n");
+  EXPECT_TRUE(built.ok) << Listing(built.findings);
+  EXPECT_TRUE(built.findings.empty()) << Listing(built.findings);
+  ASSERT_EQ(built.questions.size(), 2u);
+  EXPECT_EQ(built.questions[0].romaji, "kanni");
+  EXPECT_EQ(built.questions[1].romaji, "honnya");
+}
+
 TEST(BankBuild, KeepsTheBankWhenThereAreOnlyWarnings) {
   BuildResult built = BuildBank("@first\tab\n@title\t" + std::string(30, 'T') + "\ng\tq\tきゅう\n");
   EXPECT_TRUE(built.ok) << Listing(built.findings);

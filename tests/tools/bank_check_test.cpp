@@ -73,7 +73,9 @@ bool Has(const CheckReport& r, Severity severity, int line, const std::string& p
 std::string Listing(const CheckReport& r) {
   std::string out;
   for (const Finding& f : r.findings) {
-    out += std::to_string(f.line) + (f.severity == Severity::Error ? ": " : ": warning: ") +
+    out += std::to_string(f.line) + (f.severity == Severity::Error     ? ": "
+                                     : f.severity == Severity::Warning ? ": warning: "
+                                                                       : ": note: ") +
            f.message + "\n";
   }
   return out;
@@ -188,18 +190,36 @@ TEST(BankCheck, WarnsOfAQuestionGivenTwice) {
 }
 
 TEST(BankCheck, WarnsOfARomajiLineFreeRomajiCannotReadBack) {
-  // A single n at the end is ん only once the input method is told the word
-  // is over; in a free game the line keeps the standard judgement.
-  CheckReport r = CheckBank(WithLine(9, "hutatsumehon"), "mondai.txt");
+  // A single n before a y and no vowel is neither ん nor a kana of the n row;
+  // in a free game the line keeps the standard judgement.
+  CheckReport r = CheckBank(WithLine(9, "hutatsumehony"), "mondai.txt");
   EXPECT_EQ(r.Errors(), 0) << Listing(r);
   EXPECT_EQ(r.Warnings(), 1) << Listing(r);
   EXPECT_TRUE(Has(r, Severity::Warning, 9,
                   "free romaji cannot read the line back into kana, so a free game judges it as a "
-                  "standard game does: the single n at column 12 ends the line"))
+                  "standard game does: the single n at column 12 comes before 'y'"))
       << Listing(r);
 
   CheckReport letters = CheckBank(WithLine(6, "sky"), "mondai.txt");
   EXPECT_TRUE(Has(letters, Severity::Warning, 6, "'k' at column 2 and 'y' after it")) << Listing(letters);
+}
+
+TEST(BankCheck, NotesALineFreeRomajiReadsTwoWays) {
+  CheckReport r = CheckBank(WithLine(9, "konnichiha honya"), "mondai.txt");
+  EXPECT_EQ(r.Errors(), 0) << Listing(r);
+  EXPECT_EQ(r.Warnings(), 0) << Listing(r);
+  EXPECT_EQ(r.Notes(), 1) << Listing(r);
+  EXPECT_TRUE(Has(r, Severity::Note, 9,
+                  "free romaji reads the line in two ways and takes the spellings of both: 'nni' at column 3 "
+                  "as んい (as an input method reads it) or as んに; 'nya' at column 14 as にゃ (as an input "
+                  "method reads it) or as んや"))
+      << Listing(r);
+  // Lines that read one way, a single n at the end among them, have nothing
+  // to tell.
+  for (const char* line : {"hutatsumehon", "hon desu", "konnnichiha", "kan'i", "hon'ya"}) {
+    CheckReport plain = CheckBank(WithLine(9, line), "mondai.txt");
+    EXPECT_TRUE(plain.findings.empty()) << line << ":\n" << Listing(plain);
+  }
 }
 
 TEST(BankCheck, ReportsEveryProblemNotOnlyTheFirst) {

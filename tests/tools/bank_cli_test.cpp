@@ -81,6 +81,15 @@ TEST_F(BankCli, CheckPrintsFileLineMessagesAndASummary) {
 
   WriteFile(bank, test::BankBytes({"テスト用", "たいとる", "", "ジャンル", "問題", "mondai"}));
   EXPECT_EQ(Tool({"check", bank}).status, kExitOk);
+
+  // Notes do not fail the check either, and are counted only when there are
+  // some.
+  WriteFile(bank, test::BankBytes({"テスト用", "たいとる", "", "ジャンル", "問題", "honya"}));
+  ToolRun noted = Tool({"check", bank});
+  EXPECT_EQ(noted.status, kExitOk);
+  EXPECT_NE(noted.out.find(bank + ":6: note: free romaji reads the line in two ways"), std::string::npos)
+      << noted.out;
+  EXPECT_NE(noted.out.find("; 0 errors, 0 warnings, 1 note\n"), std::string::npos) << noted.out;
 }
 
 TEST_F(BankCli, BuildWritesTheBankToStandardOutputOrAFile) {
@@ -115,6 +124,32 @@ TEST_F(BankCli, AFailedBuildLeavesTheOldBankAlone) {
   EXPECT_EQ(files, 3);  // data/, the source and the bank
 }
 
+TEST_F(BankCli, BuildReplacesTheBankKeepingItsPermissions) {
+  std::string source = Path("source.txt");
+  std::string bank = Path("mondai.txt");
+  WriteFile(source, "@first\tab\n@title\tT\ng\tq\tきゅう\n");
+  WriteFile(bank, "the old bank");
+  fs::permissions(bank, fs::perms::owner_read | fs::perms::owner_write);
+  ToolRun run = Tool({"build", source, "-o", bank});
+  EXPECT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(ReadFile(bank), "ab\r\nT\r\n\r\ng\r\nq\r\nkyuu\r\n");
+  EXPECT_EQ(fs::status(bank).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(fs::exists(bank + ".new"));
+}
+
+TEST_F(BankCli, BuildIntoAMissingFolderNamesTheFolder) {
+  std::string source = Path("source.txt");
+  WriteFile(source, "@first\tab\n@title\tT\ng\tq\tきゅう\n");
+  WriteFile(Path("plain-file"), "");
+  for (auto [where, problem] : {std::pair{Path("no-such-folder"), " does not exist"},
+                                std::pair{Path("plain-file"), " is not a folder"}}) {
+    ToolRun run = Tool({"build", source, "-o", where + "/mondai.txt"});
+    EXPECT_EQ(run.status, kExitUsage) << where;
+    EXPECT_NE(run.err.find(where + problem + "; no bank written"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(Path("no-such-folder")));
+}
+
 TEST_F(BankCli, RomajiConvertsEachReading) {
   ToolRun run = Tool({"romaji", "こんにちは", "ティーカップ"});
   EXPECT_EQ(run.status, kExitOk);
@@ -124,10 +159,9 @@ TEST_F(BankCli, RomajiConvertsEachReading) {
   EXPECT_NE(bad.err.find("'漢'"), std::string::npos);
 }
 
-// The program itself, on the banks the two editions ship. Only its standard
-// output is kept; what it says on standard error shows in the test's log.
-int RunProgram(const std::string& arguments, std::string& output) {
-  std::string command = std::string(TAVRIN_BANK_PROGRAM) + " " + arguments;
+// A command's standard output and exit status; what it says on standard
+// error shows in the test's log.
+int RunCommand(const std::string& command, std::string& output) {
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return -1;
   char buffer[4096];
@@ -135,6 +169,23 @@ int RunProgram(const std::string& arguments, std::string& output) {
   while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
   int status = ::pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The program itself, on the banks the two editions ship.
+int RunProgram(const std::string& arguments, std::string& output) {
+  return RunCommand(std::string(TAVRIN_BANK_PROGRAM) + " " + arguments, output);
+}
+
+// The bank tool reads and writes text: it needs none of the libraries the
+// game plays through, so a bank author's machine needs no SDL to run it.
+TEST(BankProgram, LinksNoneOfTheGamesPlatformLibraries) {
+  std::string libraries;
+  ASSERT_EQ(RunCommand("ldd '" + std::string(TAVRIN_BANK_PROGRAM) + "'", libraries), 0);
+  ASSERT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+  for (const char* platform : {"libSDL2", "libfluidsynth", "libX11"}) {
+    EXPECT_EQ(libraries.find(platform), std::string::npos) << "tavrin-bank links " << platform << ":\n"
+                                                           << libraries;
+  }
 }
 
 TEST(ShippedBanks, PassCheck) {

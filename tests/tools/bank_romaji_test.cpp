@@ -7,7 +7,7 @@
 #include "bank/romaji.h"
 #include "bank/text.h"
 #include "play/judgement.h"
-#include "play/romaji_reading.h"
+#include "romaji/reading.h"
 #include "support/game_harness.h"
 
 namespace tavrin::bank {
@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Contracted, RomajiTable, ::testing::Values(
     Case{"きゃきぃきゅきぇきょ", "kyakyikyukyekyo"},
     Case{"ぎゃぎゅぎょ", "gyagyugyo"},
     Case{"しゃしゅしぇしょしぃ", "shashusheshosyi"},
-    Case{"じゃじゅじぇじょじぃ", "jajujejojyi"},
-    Case{"ちゃちゅちぇちょちぃ", "chachuchechocyi"},
+    Case{"じゃじゅじぇじょじぃ", "jajujejozyi"},
+    Case{"ちゃちゅちぇちょちぃ", "chachuchechotyi"},
     Case{"ぢゃぢゅぢょ", "dyadyudyo"},
     Case{"にゃにゅにょ", "nyanyunyo"},
     Case{"ひゃひゅひょ", "hyahyuhyo"},
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(SmallTsu, RomajiTable, ::testing::Values(
     Case{"っん", "xtunn"},
     Case{"あっ", "axtu"},
     Case{"あっ！", "axtu!"},
-    Case{"っぁ", "xtuxa"}));
+    Case{"っぁ", "xxa"}));  // every consonant but n doubles, x too
 
 // The long-vowel mark, spaces, and ASCII and punctuation as an input method
 // takes them.

@@ -54,8 +54,11 @@ class Builder {
       sourceLineOf.insert(sourceLineOf.end(), 3, q.line);
     }
 
+    // Notes tell how free romaji reads a line; the lines here are the tool's
+    // own, spelt to be read as their readings, so they are left out.
     CheckReport report = CheckBank(bank, "the bank");
     for (const Finding& f : report.findings) {
+      if (f.severity == Severity::Note) continue;
       int line = f.line < static_cast<int>(sourceLineOf.size()) ? sourceLineOf[f.line] : lastLine_;
       result_.findings.push_back({line == 0 ? lastLine_ : line, f.severity, f.message});
     }

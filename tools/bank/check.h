@@ -14,7 +14,10 @@ inline constexpr int kMaxTitleChars = 253;         // TitleLen, a byte, counts C
 inline constexpr int kMaxLineChars = 255;          // QuestionLen and RomajiLen are bytes
 inline constexpr int kSmallestLargeTitleSize = 20; // the heading beside the title is 20
 
-enum class Severity { Error, Warning };
+// An error makes the game refuse the bank or play it wrong; a warning is
+// something it takes that a writer may not want; a note only tells how the
+// game reads a line.
+enum class Severity { Error, Warning, Note };
 
 struct Finding {
   int line = 0;  // 1-based
@@ -36,6 +39,7 @@ struct CheckReport {
 
   int Errors() const;
   int Warnings() const;
+  int Notes() const;
 };
 
 // Checks the bytes of a bank; shownName names the file in the game's own

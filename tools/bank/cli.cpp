@@ -1,13 +1,6 @@
 #include "bank/cli.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "bank/build.h"
@@ -16,6 +9,7 @@
 #include "bank/text.h"
 #include "datafiles/data_file_error.h"
 #include "datafiles/read_whole_file.h"
+#include "datafiles/replace_file.h"
 
 namespace tavrin::bank {
 namespace {
@@ -32,7 +26,7 @@ constexpr const char* kHelp =
     "  check BANK...          Reads each bank as the game does and reports every\n"
     "                         problem as FILE:LINE: message, then a summary line.\n"
     "                         Exit status 0 when no bank has an error (warnings\n"
-    "                         do not fail), 1 otherwise.\n"
+    "                         and notes do not fail), 1 otherwise.\n"
     "  build SOURCE [-o BANK] Builds a bank from a UTF-8 source: @first and\n"
     "                         @title lines, then genre<TAB>question<TAB>reading\n"
     "                         per line; the romaji line is made from the kana\n"
@@ -46,44 +40,29 @@ constexpr const char* kHelp =
     "(docs/ in the source, share/doc/tavrin/ where the game is installed).\n";
 
 void Print(std::ostream& to, const std::string& file, const Finding& f) {
-  to << file << ":" << f.line << ": " << (f.severity == Severity::Warning ? "warning: " : "")
-     << f.message << "\n";
+  const char* kind = f.severity == Severity::Warning ? "warning: " : f.severity == Severity::Note ? "note: " : "";
+  to << file << ":" << f.line << ": " << kind << f.message << "\n";
 }
 
 std::string Plural(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// Replaces the file only once all of it is written.
-bool WriteAtomically(const std::string& path, const std::string& bytes, std::string& why) {
-  std::filesystem::path target(path);
-  std::string pattern =
-      (target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path()) /
-      ("." + target.filename().string() + ".XXXXXX");
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
+// Why the bank cannot go into the folder of path, where that folder is
+// missing or is no folder; empty otherwise (any other failure is told by
+// ReplaceFile).
+std::string FolderProblem(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) return "";
+  std::error_code failed;
+  const std::filesystem::file_status status = std::filesystem::status(folder, failed);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    return "the folder " + folder.string() + " does not exist";
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      why = std::strerror(errno);
-      ::close(fd);
-      ::unlink(pattern.c_str());
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+  if (!failed && status.type() != std::filesystem::file_type::directory) {
+    return folder.string() + " is not a folder";
   }
-  ::fchmod(fd, 0644);
-  if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(pattern.c_str(), path.c_str()) != 0) {
-    why = std::strerror(errno);
-    ::unlink(pattern.c_str());
-    return false;
-  }
-  return true;
+  return "";
 }
 
 int Check(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
@@ -112,7 +91,9 @@ int Check(const std::vector<std::string>& files, std::ostream& out, std::ostream
           << " characters (line " << s.longestRomajiLine << ")";
     }
     out << "; " << Plural(report.Errors(), "error", "errors") << ", "
-        << Plural(report.Warnings(), "warning", "warnings") << "\n";
+        << Plural(report.Warnings(), "warning", "warnings");
+    if (report.Notes() > 0) out << ", " << Plural(report.Notes(), "note", "notes");
+    out << "\n";
     if (report.Errors() > 0 && status == kExitOk) status = kExitProblems;
   }
   return status;
@@ -162,9 +143,16 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
     return kExitOk;
   }
-  std::string why;
-  if (!WriteAtomically(output, result.bank, why)) {
-    err << "tavrin-bank: " << output << ": cannot write (" << why << ")\n";
+  if (std::string problem = FolderProblem(output); !problem.empty()) {
+    err << "tavrin-bank: " << output << ": " << problem << "; no bank written\n";
+    return kExitUsage;
+  }
+  // Replaced whole, as the game replaces its rankings: the old bank stays
+  // until the new one is complete on disk.
+  try {
+    ReplaceFile(output, result.bank, output);
+  } catch (const DataFileError& e) {
+    err << "tavrin-bank: " << e.what() << "\n";
     return kExitUsage;
   }
   return kExitOk;

@@ -14,7 +14,14 @@ std::string NameChar(char32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
   if (IsControl(c)) return code;
-  return "'" + EncodeUtf8(std::u32string_view(&c, 1)) + "' (" + code + ")";
+  // Appended piece by piece: "'" + a string makes GCC 12 warn of an
+  // overlapping copy inside std::string at -O3 (-Wrestrict), a false positive.
+  std::string name = "'";
+  name += EncodeUtf8(std::u32string_view(&c, 1));
+  name += "' (";
+  name += code;
+  name += ')';
+  return name;
 }
 
 }  // namespace tavrin::bank

@@ -1,17 +1,14 @@
 // Free romaji: romaji lines read back into kana units the way the input method
-// converts them, and the shipped banks read back whole.
+// converts them.
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iostream>
-#include <memory>
-#include <sstream>
+#include <algorithm>
 #include <string>
 
-#include "datafiles/question_bank.h"
-#include "play/romaji_matcher.h"
-#include "play/romaji_reading.h"
+#include "device/utf8.h"
+#include "romaji/matcher.h"
+#include "romaji/reading.h"
 #include "support/text.h"
 
 namespace tavrin {
@@ -19,22 +16,23 @@ namespace {
 
 using test::Wide;
 
-// The units as "kana:keys" separated by spaces, kana in UTF-8, a space as _.
+// UTF-8 with a space shown as _.
+std::string Utf8(const std::u32string& text) {
+  std::string out = ToUtf8(text);
+  std::replace(out.begin(), out.end(), ' ', '_');
+  return out;
+}
+
+// The units as "kana:keys" separated by spaces, kana in UTF-8, a space as _;
+// a unit that reads two ways as "kana|other:keys".
 std::string Listing(const std::vector<RomajiUnit>& units) {
   std::string out;
   for (const RomajiUnit& u : units) {
     if (!out.empty()) out += ' ';
-    for (char32_t c : u.kana) {
-      if (c < 0x80) {
-        out += c == U' ' ? '_' : static_cast<char>(c);
-      } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-      }
+    out += Utf8(u.kana);
+    if (!u.otherKana.empty()) {
+      out += '|';
+      out += Utf8(u.otherKana);
     }
     out += ':';
     for (char c : u.spelling) out += c == ' ' ? '_' : c;
@@ -65,8 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ReadsBack,
     ::testing::Values(
         ReadCase{"SingleNBeforeAConsonant", "kanji", "か:ka ん:n じ:ji"},
-        ReadCase{"NnThenAVowel", "konnichiha", "こ:ko ん:nn い:i ち:chi は:ha"},
         ReadCase{"NnThenNi", "konnnichiha", "こ:ko ん:nn に:ni ち:chi は:ha"},
+        ReadCase{"NApostropheThenAVowel", "kan'i", "か:ka ん:n' い:i"},
+        // Lines written by hand: a single n where nothing else can follow it,
+        // and the two readings of n before the n and y rows.
+        ReadCase{"SingleNAtTheEnd", "nihon", "に:ni ほ:ho ん:n"},
+        ReadCase{"SingleNBeforeASpaceAndASign", "hon desu, hon-", "ほ:ho ん:n _:_ で:de す:su 、:, _:_ ほ:ho ん:n ー:-"},
+        ReadCase{"NnThenAVowel", "konnichiha", "こ:ko んい|んに:nni ち:chi は:ha"},
+        ReadCase{"NnThenYi", "kannyi", "か:ka んい|んにぃ:nnyi"},
+        ReadCase{"NThenYa", "honya", "ほ:ho にゃ|んや:nya"},
+        ReadCase{"NnThenYa", "honnya", "ほ:ho んや|んにゃ:nnya"},
+        ReadCase{"NnThenNya", "konnnya", "こ:ko ん:nn にゃ|んや:nya"},
+        // No word begins with ん.
+        ReadCase{"NyaBeginningAWord", "nyuusu nyuu", "にゅ:nyu う:u す:su _:_ にゅ:nyu う:u"},
         ReadCase{"OtherSpellingsOfN", "kan'ji xn", "か:ka ん:n' じ:ji _:_ ん:xn"},
         ReadCase{"SingleNBeforeW", "hanwa", "は:ha ん:n わ:wa"},
         ReadCase{"DoubledConsonant", "gakkou", "が:ga っ:k こ:ko う:u"},
@@ -104,57 +113,34 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, CannotBeReadBack,
     ::testing::Values(
         RefusedCase{"Empty", U"", "empty"},
-        RefusedCase{"SingleNAtTheEnd", U"hon", "the single n at column 3 ends the line"},
-        RefusedCase{"SingleNBeforeASpace", U"hon desu", "the single n at column 3 comes before ' '"},
-        RefusedCase{"SingleNBeforeASign", U"hon-", "comes before '-'"},
+        RefusedCase{"SingleNBeforeYAlone", U"hony", "the single n at column 3 comes before 'y'"},
         RefusedCase{"NotAKey", U"kaな", "column 3 holds U+306A"},
         RefusedCase{"LettersRunningIntoASpelling", U"sky", "'k' at column 2 and 'y' after it"},
         RefusedCase{"WwwIsNoDoubleSmallTsu", U"wwwa", "'w' at column 1"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST(Readings, OfALineThatReadsTwoWays) {
+  const RomajiReading r = ReadRomajiLine(U"konnichiha honya");
+  ASSERT_TRUE(r.ok()) << r.failure;
+  EXPECT_EQ(KanaOf(r.units), U"こんいちは ほにゃ");  // the input method's
+  for (std::u32string_view kana : {U"こんいちは ほにゃ", U"こんにちは ほにゃ", U"こんいちは ほんや", U"こんにちは ほんや"}) {
+    EXPECT_TRUE(IsReadingOf(r.units, kana)) << Utf8(std::u32string(kana));
+  }
+  for (std::u32string_view kana : {U"こんにちは ほん", U"こんにちは ほんやや", U"こんに"}) {
+    EXPECT_FALSE(IsReadingOf(r.units, kana)) << Utf8(std::u32string(kana));
+  }
+  // Readings of different lengths: んや and んにゃ.
+  const RomajiReading longer = ReadRomajiLine(U"honnya");
+  EXPECT_TRUE(IsReadingOf(longer.units, U"ほんにゃ"));
+  EXPECT_TRUE(IsReadingOf(longer.units, U"ほんや"));
+  EXPECT_TRUE(IsReadingOf(longer.units, U"ほんにゃあ", false));
+  EXPECT_FALSE(IsReadingOf(longer.units, U"ほんに", false));
+}
+
 TEST(KanaUnits, SplitsAsTheLineIsRead) {
   EXPECT_EQ(Listing(KanaUnits(U"きゃっかん ー!")), "きゃ: っ: か: ん: _: ー: !:");
   EXPECT_EQ(KanaOf(KanaUnits(U"しゃしん")), U"しゃしん");
 }
-
-// Every romaji line of the shipped banks reads back, is taken as it stands,
-// and is the line shown before the first key.
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class ShippedBank : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(ShippedBank, EveryLineReadsBack) {
-  const std::string path = std::string(TAVRIN_SOURCE_DIR) + "/" + GetParam();
-  auto g = std::make_unique<GameState>();
-  LoadQuestionBankBytes(*g, FileBytes(path), path);
-  ASSERT_GT(g->RecordCount, 1);
-  int readBack = 0;
-  for (int k = 1; k < g->RecordCount; ++k) {
-    const std::u32string& line = g->RomajiText[k];
-    RomajiReading r = ReadRomajiLine(line);
-    EXPECT_TRUE(r.ok()) << "question " << k << ": " << r.failure;
-    auto m = RomajiMatcher::ForUnits(r.units);
-    if (!r.ok() || !m) continue;
-    EXPECT_EQ(m->Rest(), line);
-    bool allHits = true;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      EXPECT_FALSE(m->Finished()) << "question " << k << " finished early";
-      allHits = m->Type(line[i]) && allHits;
-    }
-    EXPECT_TRUE(allHits) << "question " << k;
-    EXPECT_TRUE(m->Finished()) << "question " << k;
-    readBack += allHits && m->Finished();
-  }
-  std::cout << GetParam() << ": " << readBack << " of " << g->RecordCount - 1
-            << " romaji lines read back\n";
-}
-
-INSTANTIATE_TEST_SUITE_P(Banks, ShippedBank, ::testing::Values("data/mondai.txt", "data/oskel/mondai.txt"));
 
 }  // namespace
 }  // namespace tavrin

@@ -1,8 +1,10 @@
-#include "play/romaji_reading.h"
+#include "romaji/reading.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
-#include "play/romaji_spellings.h"
+#include "romaji/spellings.h"
 
 namespace tavrin {
 namespace {
@@ -17,7 +19,14 @@ struct Token {
 
 bool IsPrintableAscii(char32_t c) { return c >= 0x20 && c <= 0x7E; }
 
-std::string Quoted(std::string_view keys) { return "'" + std::string(keys) + "'"; }
+// Appended piece by piece: "'" + a string makes GCC 12 warn of an overlapping
+// copy inside std::string at -O3 (-Wrestrict), a known false positive.
+std::string Quoted(std::string_view keys) {
+  std::string quoted = "'";
+  quoted += keys;
+  quoted += '\'';
+  return quoted;
+}
 
 std::string CodePoint(char32_t c) {
   char s[16];
@@ -52,8 +61,8 @@ std::vector<Token> Tokens(std::u32string_view line) {
       t.keys = keys.substr(i, length);
     } else if (c == 'n') {
       t.kana = U"ん";
-      t.keys = "n";
-      t.kind = SpellingKind::SingleN;
+      t.keys.assign(1, c);  // not = "n", which GCC 12 takes for an overlapping copy (-Wrestrict)
+      t.kind = SpellingKind::WrittenSingleN;
     } else {
       // Begins no spelling (of www, the first w): typed as it is.
       t.kana.assign(1, line[i]);
@@ -75,17 +84,17 @@ std::string Unreadable(const Token& t, const Token* next) {
   if (next && next->keys.empty()) return "";  // that one is reported itself
   if (MayFollow(t.keys, t.kind, nextKeys)) return "";
   const std::string at = " at column " + std::to_string(t.column);
-  if (t.kind == SpellingKind::SingleN) {
-    return "the single n" + at + (next ? " comes before " + Quoted(next->keys.substr(0, 1)) : " ends the line") +
-           ", and a single n is ん only before a consonant other than n and y: write nn";
+  if (t.kind == SpellingKind::WrittenSingleN) {
+    return "the single n" + at + " comes before " + Quoted(next->keys.substr(0, 1)) +
+           ", and a single n is ん only before a consonant other than n and y, before a space or a "
+           "sign, or at the end of the line: write nn";
   }
   return Quoted(t.keys) + at + (next ? " and " + Quoted(next->keys) + " after it" : "") +
          " would not be read as separate spellings";
 }
 
-}  // namespace
-
-RomajiReading ReadRomajiLine(std::u32string_view line) {
+// The line read as the input method reads it, one reading.
+RomajiReading ReadAsTheInputMethod(std::u32string_view line) {
   RomajiReading reading;
   if (line.empty()) {
     reading.failure = "the line is empty";
@@ -114,10 +123,75 @@ RomajiReading ReadRomajiLine(std::u32string_view line) {
   return reading;
 }
 
+// The kana of keys that read alone as one unit, or nothing.
+std::optional<std::u32string> KanaOfOneUnit(const std::string& keys) {
+  const RomajiReading reading = ReadAsTheInputMethod(std::u32string(keys.begin(), keys.end()));
+  if (!reading.ok() || reading.units.size() != 1) return std::nullopt;
+  return reading.units[0].kana;
+}
+
+bool IsHiragana(char32_t c) { return c >= U'ぁ' && c <= U'ゖ'; }
+
+bool IsOfTheNRow(char32_t kana) { return std::u32string_view(U"なにぬねの").find(kana) != std::u32string_view::npos; }
+
+// A line written by hand spells ん as a single n also before the n row and
+// the y row, where the input method reads other kana: "konnichiha" (こんにちは)
+// is こんいちは to it, "honya" (ほんや) ほにゃ. Where the keys allow both, the
+// unit keeps both readings: nn before a vowel or y and a vowel (ん and that
+// kana, or ん and the n row's kana an n makes with them: ni, nya), and n, y
+// and a vowel after a kana (the n row's kana, or ん and the y row's; no word
+// begins with ん, so at the start of a line or a word it is the n row's).
+void AddHandWrittenReadings(std::vector<RomajiUnit>& units) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    RomajiUnit& u = units[i];
+    if (u.kana == U"ん" && u.spelling == "nn" && i + 1 < units.size() &&
+        units[i + 1].spelling.find_first_of("aiueoy") == 0) {
+      const RomajiUnit& next = units[i + 1];
+      const auto nRow = KanaOfOneUnit("n" + next.spelling);
+      if (!nRow || !IsOfTheNRow(nRow->front())) continue;
+      u.kana += next.kana;
+      u.spelling += next.spelling;
+      u.otherKana = U"ん" + *nRow;
+      units.erase(units.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    } else if (u.spelling.size() == 3 && u.spelling.starts_with("ny") && i > 0 &&
+               IsHiragana(units[i - 1].kana.back())) {
+      if (const auto yRow = KanaOfOneUnit(u.spelling.substr(1))) u.otherKana = U"ん" + *yRow;
+    }
+  }
+}
+
+}  // namespace
+
+RomajiReading ReadRomajiLine(std::u32string_view line) {
+  RomajiReading reading = ReadAsTheInputMethod(line);
+  AddHandWrittenReadings(reading.units);
+  return reading;
+}
+
 std::u32string KanaOf(const std::vector<RomajiUnit>& units) {
   std::u32string kana;
   for (const RomajiUnit& u : units) kana += u.kana;
   return kana;
+}
+
+bool IsReadingOf(std::span<const RomajiUnit> units, std::u32string_view kana, bool whole) {
+  // Where a reading of the units so far may end in kana; the two readings of
+  // a unit may differ in length (んや, んにゃ).
+  std::vector<bool> endsAt(kana.size() + 1, false);
+  endsAt[0] = true;
+  for (const RomajiUnit& u : units) {
+    std::vector<bool> next(kana.size() + 1, false);
+    for (std::size_t at = 0; at <= kana.size(); ++at) {
+      if (!endsAt[at]) continue;
+      for (const std::u32string* reading : {&u.kana, &u.otherKana}) {
+        if (reading->empty() || kana.substr(at, reading->size()) != *reading) continue;
+        next[at + reading->size()] = true;
+      }
+    }
+    endsAt = std::move(next);
+  }
+  if (whole) return endsAt[kana.size()];
+  return std::find(endsAt.begin(), endsAt.end(), true) != endsAt.end();
 }
 
 std::vector<RomajiUnit> KanaUnits(std::u32string_view kana) {

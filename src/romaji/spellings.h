@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tavrin {
@@ -34,9 +35,10 @@ struct TableMatch {
 std::optional<TableMatch> LongestSpellingAt(std::string_view keys);
 
 enum class SpellingKind : std::uint8_t {
-  Plain,     // a table spelling, or a character typed as it is
-  SingleN,   // ん as a lone n
-  Doubling,  // っ as the first of a doubled consonant
+  Plain,           // a table spelling, or a character typed as it is
+  SingleN,         // ん as a lone n, where the input method reads it so
+  WrittenSingleN,  // ん as a lone n where a romaji line puts one, also before a non-letter or at the end
+  Doubling,        // っ as the first of a doubled consonant
 };
 
 // The consonants a doubling makes っ of: every one but n.
@@ -47,7 +49,16 @@ bool IsDoublingLetter(char c);
 // before a consonant other than n and y, a doubling only before its own
 // consonant, and anything else only where the two do not run into a longer
 // spelling (a k typed as it is cannot be followed by a: that reads か). An
-// empty `next` is the end of the line.
+// empty `next` is the end of the line. A single n that a romaji line writes
+// (WrittenSingleN) may also come before anything but a letter, or end the
+// line: lines written by hand spell ん so ("hon desu", "nihon").
 bool MayFollow(std::string_view spelling, SpellingKind kind, std::string_view next);
+
+// The keys of っ and of ん where a reading is spelt for the player (tavrin-bank
+// writes lines so), before the keys `next` (empty at the end): っ doubles the
+// next consonant where the input method reads that as っ, else xtu; ん is a
+// single n where the input method reads that as ん, else nn.
+std::string SmallTsuKeysBefore(std::string_view next);
+std::string SyllabicNKeysBefore(std::string_view next);
 
 }  // namespace tavrin

@@ -6,8 +6,11 @@
 // Each unit's spellings stay open until the keys rule them out, so x and l
 // prefixes and a split kana pair (si then xya for しゃ) are decided as late as
 // the keys allow. A single n is ん only where the next unit is then typed with
-// a consonant other than n or y, and っ by doubling only the consonant the next
-// unit is then typed with. A key that no open spelling takes is a miss and
+// a consonant other than n or y (and where the line itself writes one, also
+// before anything but a letter and at its end), and っ by doubling only the
+// consonant the next unit is then typed with. A unit of a line that reads two
+// ways (RomajiUnit::otherKana) takes the spellings of both readings, and the
+// keys choose between them. A key that no open spelling takes is a miss and
 // changes nothing; every key taken is one correct keystroke.
 //
 // The shown line is the typed part and the rest. Before the first key it is
@@ -24,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "play/romaji_reading.h"
+#include "romaji/reading.h"
 
 namespace tavrin {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "play/romaji_matcher.h"
-#include "play/romaji_reading.h"
+#include "romaji/matcher.h"
+#include "romaji/reading.h"
 #include "support/text.h"
 
 namespace tavrin {

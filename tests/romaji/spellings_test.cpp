@@ -9,9 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "play/romaji_matcher.h"
-#include "play/romaji_reading.h"
-#include "play/romaji_spellings.h"
+#include "device/utf8.h"
+#include "romaji/matcher.h"
+#include "romaji/reading.h"
+#include "romaji/spellings.h"
 
 namespace tavrin {
 namespace {
@@ -326,18 +327,6 @@ constexpr std::string_view kDoubled = "qvlxkgszjtdhfbpmyrwc";
 // Taken by the game beyond the input method's table (っい as yyi).
 const std::set<std::pair<std::string, std::u32string>> kAdditions = {{"yi", U"い"}};
 
-std::u32string FromUtf8(const std::string& s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t c = n == 1 ? b : b & (0x7F >> n);
-    for (int k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out += c;
-    i += n;
-  }
-  return out;
-}
 
 std::set<std::pair<std::string, std::u32string>> Rules() {
   std::set<std::pair<std::string, std::u32string>> rules;
@@ -421,6 +410,13 @@ TEST(SpellingTable, WhatMayFollowASpelling) {
       {"n", SpellingKind::SingleN, "ya", false},
       {"n", SpellingKind::SingleN, "-", false},
       {"n", SpellingKind::SingleN, "", false},
+      // A single n the line writes: also before a non-letter and at the end.
+      {"n", SpellingKind::WrittenSingleN, "ka", true},
+      {"n", SpellingKind::WrittenSingleN, "", true},
+      {"n", SpellingKind::WrittenSingleN, " ", true},
+      {"n", SpellingKind::WrittenSingleN, "-", true},
+      {"n", SpellingKind::WrittenSingleN, "a", false},
+      {"n", SpellingKind::WrittenSingleN, "ya", false},
       {"t", SpellingKind::Doubling, "ta", true},
       {"t", SpellingKind::Doubling, "chi", false},
       {"w", SpellingKind::Doubling, "wa", true},

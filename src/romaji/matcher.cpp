@@ -1,9 +1,9 @@
-#include "play/romaji_matcher.h"
+#include "romaji/matcher.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "play/romaji_spellings.h"
+#include "romaji/spellings.h"
 
 namespace tavrin {
 namespace {
@@ -24,18 +24,26 @@ struct Building {
   std::uint64_t admits = 0;   // the next unit's candidates that may follow it
 };
 
-// Every spelling of one unit, before the ones that lead nowhere are dropped.
-// `next` holds the next unit's spellings (empty for the last unit).
-std::optional<std::vector<Building>> SpellingsOfUnit(const std::u32string& kana,
+// Adds a spelling unless it is there already.
+void Add(std::vector<Building>& out, std::string keys, SpellingKind kind, std::size_t tail) {
+  for (const Building& b : out) {
+    if (b.keys == keys) return;
+  }
+  out.push_back({std::move(keys), kind, static_cast<std::uint8_t>(tail), 0});
+}
+
+// Every spelling of one kana unit, before the ones that lead nowhere are
+// dropped. `next` holds the next unit's spellings (empty for the last unit);
+// `written` is the line's own spelling of the unit, if any.
+std::optional<std::vector<Building>> SpellingsOfUnit(const std::u32string& kana, const std::string& written,
                                                      const std::vector<Building>& next) {
   std::vector<Building> out;
   auto add = [&out](std::string keys, SpellingKind kind, std::size_t tail) {
-    for (const Building& b : out) {
-      if (b.keys == keys) return;
-    }
-    out.push_back({std::move(keys), kind, static_cast<std::uint8_t>(tail), 0});
+    Add(out, std::move(keys), kind, tail);
   };
-  if (kana == U"ん") add("n", SpellingKind::SingleN, 0);
+  // A single n the line itself writes may be where the input method would
+  // not take one (before a space, at the end).
+  if (kana == U"ん") add("n", written == "n" ? SpellingKind::WrittenSingleN : SpellingKind::SingleN, 0);
   if (kana == U"っ") {
     // Doubling the consonant the next unit may start with, in its order.
     for (const Building& b : next) {
@@ -71,6 +79,37 @@ std::optional<std::vector<Building>> SpellingsOfUnit(const std::u32string& kana,
   return out;
 }
 
+// Every spelling of a run of kana units typed one after the other (ん and the
+// kana after it), joined where the input method reads them apart.
+std::optional<std::vector<Building>> SpellingsOfRun(std::u32string_view kana, const std::vector<Building>& next) {
+  const std::vector<RomajiUnit> parts = KanaUnits(kana);
+  auto after = SpellingsOfUnit(parts.back().kana, "", next);
+  for (std::size_t k = parts.size() - 1; after && k-- > 0;) {
+    const auto first = SpellingsOfUnit(parts[k].kana, "", *after);
+    if (!first) return std::nullopt;
+    std::vector<Building> joined;
+    for (const Building& b : *first) {
+      for (const Building& c : *after) {
+        if (!MayFollow(std::string_view(b.keys).substr(b.tail), b.kind, c.keys)) continue;
+        Add(joined, b.keys + c.keys, c.kind, b.keys.size() + c.tail);
+      }
+    }
+    after = std::move(joined);
+  }
+  return after;
+}
+
+// Every spelling of a unit of a reading: of its kana, and of its other kana
+// where it reads two ways, so that the keys decide which was meant.
+std::optional<std::vector<Building>> CandidatesOf(const RomajiUnit& unit, const std::vector<Building>& next) {
+  if (unit.otherKana.empty()) return SpellingsOfUnit(unit.kana, unit.spelling, next);
+  auto spellings = SpellingsOfRun(unit.kana, next);
+  const auto other = SpellingsOfRun(unit.otherKana, next);
+  if (!spellings || !other) return std::nullopt;
+  for (const Building& b : *other) Add(*spellings, b.keys, b.kind, b.tail);
+  return spellings;
+}
+
 }  // namespace
 
 std::optional<RomajiMatcher> RomajiMatcher::ForLine(std::u32string_view line) {
@@ -89,7 +128,7 @@ std::optional<RomajiMatcher> RomajiMatcher::ForUnits(const std::vector<RomajiUni
   for (std::size_t j = n; j-- > 0;) {
     static const std::vector<Building> kNone;
     const std::vector<Building>& next = j + 1 < n ? per[j + 1] : kNone;
-    auto spellings = SpellingsOfUnit(units[j].kana, next);
+    auto spellings = CandidatesOf(units[j], next);
     if (!spellings) return std::nullopt;
     std::vector<Building>& kept = per[j];
     for (Building& b : *spellings) {

@@ -1,4 +1,4 @@
-#include "play/romaji_spellings.h"
+#include "romaji/spellings.h"
 
 #include <algorithm>
 #include <string>
@@ -116,6 +116,8 @@ bool IsConsonant(char c) {
   return c >= 'a' && c <= 'z' && std::string_view("aeiou").find(c) == std::string_view::npos;
 }
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 }  // namespace
 
 std::span<const KanaSpellings> SpellingTable() { return kTable; }
@@ -139,6 +141,9 @@ bool IsDoublingLetter(char c) { return kDoublingLetters.find(c) != std::string_v
 
 bool MayFollow(std::string_view spelling, SpellingKind kind, std::string_view next) {
   switch (kind) {
+    case SpellingKind::WrittenSingleN:
+      if (next.empty() || !IsLetter(next[0])) return true;
+      [[fallthrough]];
     case SpellingKind::SingleN:
       return !next.empty() && IsConsonant(next[0]) && next[0] != 'n' && next[0] != 'y';
     case SpellingKind::Doubling:
@@ -151,6 +156,18 @@ bool MayFollow(std::string_view spelling, SpellingKind kind, std::string_view ne
   std::string joined(spelling);
   joined += next[0];
   return !TheLookups().starts.contains(joined);
+}
+
+std::string SmallTsuKeysBefore(std::string_view next) {
+  if (!next.empty() && IsDoublingLetter(next[0]) && MayFollow(next.substr(0, 1), SpellingKind::Doubling, next)) {
+    return std::string(1, next[0]);
+  }
+  return std::string(SpellingsOf(U"っ")->keys[0]);
+}
+
+std::string SyllabicNKeysBefore(std::string_view next) {
+  if (MayFollow("n", SpellingKind::SingleN, next)) return "n";
+  return std::string(SpellingsOf(U"ん")->keys[0]);
 }
 
 }  // namespace tavrin
