@@ -21,11 +21,12 @@
 #include <thread>
 #include <vector>
 
+#include "state/game_history.h"
 #include "state/game_record.h"
 
 namespace tavrin {
 
-class HistoryKeeper {
+class HistoryKeeper final : public GameHistory {
  public:
   // The newest games the game looks at: the weak-key page and the drill read
   // at most this many, the file's tail and this run's games together.
@@ -46,14 +47,14 @@ class HistoryKeeper {
 
   // The newest games, oldest first: the file's tail, then the games kept in
   // this run; at most kRecentGames. The first call waits for the tail.
-  const std::vector<GameRecord>& Recent();
+  const std::vector<GameRecord>& Recent() override;
 
   // A finished game: added to Recent at once, and written to the file on the
   // keeper's thread.
-  void Keep(const GameRecord& record);
+  void Keep(const GameRecord& record) override;
 
   // Waits until every game kept so far is written (or its failure told).
-  void Flush();
+  void Flush() override;
 
  private:
   void Work();

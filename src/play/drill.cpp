@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "datafiles/history_figures.h"
-#include "datafiles/history_keeper.h"
+#include "state/game_history.h"
 
 namespace tavrin {
 

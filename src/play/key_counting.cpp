@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "datafiles/history_keeper.h"
+#include "state/game_history.h"
 #include "datafiles/ranking.h"
 
 namespace tavrin {

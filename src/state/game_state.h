@@ -13,12 +13,11 @@
 #include "device/device.h"
 #include "romaji/matcher.h"
 #include "state/checked.h"
+#include "state/game_history.h"
 #include "state/game_record.h"
 #include "state/weak_key_figures.h"
 
 namespace tavrin {
-
-class HistoryKeeper;  // datafiles/history_keeper.h
 
 // How the player's keys are judged: the game's own judgement with its six
 // accepted alternatives, or free romaji, which takes every spelling a Japanese
@@ -175,7 +174,7 @@ struct GameState {
   GameRecord ThisGame;
   std::uint32_t LastHitTick = 0;
   std::uint32_t QuestionTypingMark = 0;
-  std::shared_ptr<HistoryKeeper> History;
+  std::shared_ptr<GameHistory> History;
   bool Drill = false;
   std::vector<double> DrillShares;
   WeakKeyFigures WeakKeys;
