@@ -5,6 +5,7 @@ namespace tavrin {
 namespace {
 
 constexpr std::string_view kRomajiOption = "--romaji=";
+constexpr std::string_view kRankingsOption = "--rankings=";
 
 }  // namespace
 
@@ -37,6 +38,10 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& arguments) {
       }
     } else if (argument == "--romaji") {
       return bad(argument, "--romaji needs a mode: --romaji=free or --romaji=standard");
+    } else if (argument.starts_with(kRankingsOption) && argument.size() > kRankingsOption.size()) {
+      line.rankings = std::string(argument.substr(kRankingsOption.size()));
+    } else if (argument == "--rankings" || argument == kRankingsOption) {
+      return bad(argument, "--rankings needs a folder: --rankings=FOLDER");
     } else {
       return bad(argument, "unknown option '" + std::string(argument) + "'");
     }
@@ -50,7 +55,7 @@ std::string UsageText(std::string_view program) {
   std::string text = "Usage: ";
   text += program;
   text +=
-      " [--windowed] [--romaji=free|standard]\n"
+      " [--windowed] [--romaji=free|standard] [--rankings=FOLDER]\n"
       "A typing trainer: type the romaji of Japanese sentences.\n"
       "\n"
       "  --windowed         start in a window instead of full screen\n"
@@ -58,11 +63,15 @@ std::string UsageText(std::string_view program) {
       "                     takes (si or shi, tu or tsu, a single n for the n\n"
       "                     sound ...); its results are ranked apart\n"
       "  --romaji=standard  the game's own judgement (the default)\n"
+      "  --rankings=FOLDER  keep the rankings in FOLDER, which others may share\n"
+      "                     (a class, a family): every copy's results land there\n"
       "  --help             show this help and exit\n"
       "  --version          show the version and exit\n"
       "\n"
       "The line romaji=free in $XDG_CONFIG_HOME/tavrin/settings.ini\n"
       "(~/.config/tavrin/settings.ini) chooses free romaji too; --romaji wins.\n"
+      "A line rankings=FOLDER under [tavrin] or [oskel] there does what\n"
+      "--rankings does for that edition; --rankings wins.\n"
       "While playing, Alt+Enter or F11 switches between full screen and a window.\n";
   return text;
 }

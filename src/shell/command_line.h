@@ -16,6 +16,7 @@ struct CommandLine {
   Action action = Action::Play;
   bool windowed = false;   // --windowed: start in a window, not full screen
   std::optional<RomajiMode> romaji;  // --romaji=free or --romaji=standard
+  std::optional<std::string> rankings;  // --rankings=FOLDER, as given
   std::string badOption;   // the option that made it Bad
   std::string complaint;   // what is wrong with it, for standard error
 };

@@ -74,14 +74,17 @@ int main(int argc, char** argv) {
     case tavrin::CommandLine::Action::Play:
       break;
   }
-  const tavrin::Settings settings = tavrin::ChooseSettings(line.romaji);
+  const tavrin::Settings settings = tavrin::ChooseSettings(line, TAVRIN_EDITION);
   for (const std::string& complaint : settings.complaints) tavrin::WriteStderrLine(complaint);
   try {
     auto device = tavrin::MakeSdlDevice({.startWindowed = line.windowed});
     tavrin::Form1 form(*device,
                        tavrin::Places{.programFolder = ProgramFolder(),
                                       .installedData = TAVRIN_INSTALLED_DATA,
-                                      .playerFolder = PlayersFolder()},
+                                      .playerFolder = PlayersFolder(),
+                                      .rankingsFolder = settings.rankings
+                                                            ? tavrin::RankingsFolderNamed(*settings.rankings)
+                                                            : ""},
                        settings.romaji);
     return form.Run();
   } catch (const std::exception& e) {

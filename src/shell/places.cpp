@@ -20,6 +20,11 @@ std::string WithSlash(std::string folder) {
 
 }  // namespace
 
+std::string RankingsFolderNamed(const std::string& named) {
+  std::error_code ignored;
+  return WithSlash(std::filesystem::absolute(named, ignored).lexically_normal().string());
+}
+
 std::string DataPathFor(const std::string& programFolder) { return WithSlash(programFolder) + "data/"; }
 
 std::string FindDataPath(const Places& places) {

@@ -67,6 +67,28 @@ TEST(ReadCommandLine, EachOptionAndWhatComesOfIt) {
   }
 }
 
+TEST(ReadCommandLine, TheRankingsFolder) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::optional<std::string> rankings;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {{"--rankings=/srv/class"}, "/srv/class", ""},
+      // As given: a relative folder is made absolute at start.
+      {{"--rankings=class room/", "--windowed"}, "class room/", ""},
+      {{"--rankings=/a", "--rankings=/b"}, "/b", ""},
+      {{"--rankings="}, std::nullopt, "--rankings needs a folder: --rankings=FOLDER"},
+      {{"--rankings", "/srv/class"}, std::nullopt, "--rankings needs a folder: --rankings=FOLDER"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ReadCommandLine(c.arguments);
+    EXPECT_EQ(line.rankings, c.rankings) << c.arguments[0];
+    EXPECT_EQ(line.action, c.complaint.empty() ? Action::Play : Action::Bad) << c.arguments[0];
+    EXPECT_EQ(line.complaint, c.complaint) << c.arguments[0];
+  }
+}
+
 struct ProgramRun {
   int status = -1;
   std::string out, err;
