@@ -21,8 +21,12 @@ std::string WithSlash(std::string folder) {
 }  // namespace
 
 std::string RankingsFolderNamed(const std::string& named) {
-  std::error_code ignored;
-  return WithSlash(std::filesystem::absolute(named, ignored).lexically_normal().string());
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(named, error);
+  // Without a working folder a relative name stays as it is, for start-up to
+  // report.
+  if (error) path = named;
+  return WithSlash(path.lexically_normal().string());
 }
 
 std::string DataPathFor(const std::string& programFolder) { return WithSlash(programFolder) + "data/"; }

@@ -127,6 +127,8 @@ class Reaper {
 
 class RankingStress : public ::testing::Test {
  protected:
+  // On the disk, as a player's: each write flushes the file and its folder,
+  // so the eight copies' writes overlap and the lock has work to do.
   test::TempProgramFolder folder;
   std::string File() const { return folder.DataPath() + "rank.txt"; }
   // What the copies wrote on standard error: a lock not had, a file written over.
