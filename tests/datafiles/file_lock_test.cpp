@@ -142,15 +142,5 @@ TEST_F(FileLockTest, InAGroupWritableFolderTheLockFileIsTheGroupsToo) {
   EXPECT_EQ(info.st_gid, group);
 }
 
-TEST_F(FileLockTest, AWriteWithoutTheLockIsToldOnStandardError) {
-  const FileLock holder(File());
-  ::testing::internal::CaptureStderr();
-  const FileLock lock = LockForWriting(File());
-  const std::string told = ::testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(lock.Held());
-  EXPECT_EQ(told, "tavrin: " + File() + ".lock: another copy has held the lock for more than 2 s; writing " +
-                      File() + " without it\n");
-}
-
 }  // namespace
 }  // namespace tavrin

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/file_lock.h"
 #include "datafiles/ranking.h"
 #include "support/file_writes.h"
 #include "support/game_harness.h"
@@ -116,6 +117,20 @@ TEST_F(RankingMerge, ACopyAloneKeepsItsTablesAsTheyStand) {
   EXPECT_EQ(Rows(alone.g().Rank10Speed), (std::vector<std::string>{"x,y 120.0", "z 110.0"}));
   EXPECT_EQ(Rows(alone.g().Rank10Acc), (std::vector<std::string>{"x,y 98.70", "z 98.60"}));
   EXPECT_EQ(folder.Read("rank.txt").find("a line past"), std::string::npos);
+}
+
+// Another copy hung while it holds the lock: after 2 s the write goes ahead
+// without it, as a copy alone always wrote, and says so.
+TEST_F(RankingMerge, AWriteGoesAheadWithoutALockItCannotHave) {
+  RankingCopy a(File());
+  const FileLock hung(File());
+  ASSERT_TRUE(hung.Held());
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(a.Enter(10, "a", 100.0f, 80.0f));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "tavrin: " + File() + ".lock: another copy has held the lock for more than 2 s; writing " + File() +
+                " without it\n");
+  EXPECT_EQ(Rows(OnDisk()->Rank10Speed), (std::vector<std::string>{"a 100"}));
 }
 
 // What another hand left at the file's name: a broken file is told on
