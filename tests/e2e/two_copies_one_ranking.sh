@@ -37,14 +37,19 @@ use_copy B
 win_b=$(e2e_wait_window Tavrin)
 e2e_wait_title >/dev/null
 
+# From a ranking screen: back to the title, and quit.
+quit_copy() {
+  e2e_key "$1" Escape
+  e2e_wait_title >/dev/null
+  e2e_key "$1" Escape
+  e2e_expect_exit 0
+  pid[$2]=""
+}
+
 e2e_play_to_result "$win_b" 1 bravo 123
 e2e_key "$win_b" Return
 e2e_wait_ranking >/dev/null
-e2e_key "$win_b" Escape
-e2e_wait_title >/dev/null
-e2e_key "$win_b" Escape
-e2e_expect_exit 0
-pid[B]=""
+quit_copy "$win_b" B
 [[ ! -s "$E2E_TMP/B.err" ]] || e2e_fail "copy B wrote to standard error: $(cat "$E2E_TMP/B.err")"
 [[ $(e2e_rank_rows "$rank" 1) == "bravo 100.00" ]] || e2e_fail "B's row is not in rank.txt: $(e2e_rank_rows "$rank" 1)"
 
@@ -59,11 +64,7 @@ for box in "80 180 160 205 speed row 0" "80 220 160 245 speed row 1" \
   read -r x0 y0 x1 y1 what <<<"$box"
   e2e_expect_box "$x0" "$y0" "$x1" "$y1" "$E2E_WHITE" "name in $what on A's ranking screen" "$screen"
 done
-e2e_key "$win_a" Escape
-e2e_wait_title >/dev/null
-e2e_key "$win_a" Escape
-e2e_expect_exit 0
-pid[A]=""
+quit_copy "$win_a" A
 [[ ! -s "$E2E_TMP/A.err" ]] || e2e_fail "copy A wrote to standard error: $(cat "$E2E_TMP/A.err")"
 
 e2e_expect_rank_file "$rank"

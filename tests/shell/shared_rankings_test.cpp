@@ -9,8 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
+#include "datafiles/read_whole_file.h"
 #include "support/ordinary_user.h"
 #include "support/play_driver.h"
 
@@ -21,11 +21,6 @@ namespace fs = std::filesystem;
 using test::GameHarness;
 using test::PlayDriver;
 using test::TempProgramFolder;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // An installed game (its data folder not the player's to write), a player's
 // folder, and a folder the class shares.
@@ -91,7 +86,7 @@ TEST(SharedRankings, AMissingRankingIsMadeFromTheShippedOne) {
     GameHarness h;
     room.Use(h);
     ASSERT_EQ(h.Start(), std::nullopt);
-    EXPECT_EQ(ReadFile(room.Shared() + "rank.txt"), h.folder.Read("rank.txt"));
+    EXPECT_EQ(ReadWholeFile(room.Shared() + "rank.txt", "rank.txt"), h.folder.Read("rank.txt"));
   }
   GameHarness free;
   room.Use(free, RomajiMode::Free);
