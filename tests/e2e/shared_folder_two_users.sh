@@ -104,6 +104,7 @@ e2e_expect_no_temporaries "$rank"
 [[ $(stat -c %U "$rank") == "${user[b]}" ]] || e2e_fail "${user[b]} did not replace rank.txt"
 expect_the_groups "$rank"
 expect_the_groups "$rank.lock"
+e2e_log "the class folder: $(stat -c '%A %U:%G' "$class")"$'\n'"$(ls -l "$class" | tail -n +2)"
 accuracy=$(e2e_rank_rows "$rank" 1)
 speed=$(e2e_rank_rows "$rank" 0)
 e2e_log "10-question accuracy: $(echo $accuracy); speed: $(echo $speed)"
