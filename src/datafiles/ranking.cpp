@@ -127,7 +127,7 @@ void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& s
   // Each comma opens the cell after it: every cell but the first starts with
   // the comma, CR and LF that closed the line before; the first starts with
   // "B" and its CR LF. Those three characters are taken off afterwards.
-  Tables tables{};
+  Tables tables;  // every cell empty
   int row = 0, column = 0;
   for (char32_t c : *text) {
     if (c == U',') {
