@@ -25,7 +25,7 @@
 
 #include "datafiles/cp932.h"
 #include "datafiles/ranking.h"
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "game_invariants.h"
 #include "shell/form1.h"
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "device/painter.h"
+#include "device/screen/painter.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bench/common/fill_effects.h"
-#include "device/recording_device.h"
-#include "device/sdl_device.h"
+#include "device/recording/recording_device.h"
+#include "device/sdl/sdl_device.h"
 #include "effects/sparks.h"
 #include "effects/warp.h"
 #include "state/game_state.h"
@@ -38,7 +38,7 @@ class NullDevice final : public Device {
   void SetNameInput(bool, int, int, int, int) override {}
   void ShowWarning(const std::string&, const std::string&) override {}
   void ReportError(const std::string&) override {}
-  void CreateMusicPerformance() override {}
+  void OpenMusic() override {}
   Tune LoadTune(const std::string&) override { return kNoHandle; }
   void SetRepeats(Tune, int) override {}
   TunePlaying PlayTune(Tune) override { return kNoHandle; }
@@ -46,12 +46,12 @@ class NullDevice final : public Device {
   void SetMasterVolume(int) override {}
   void CloseMusic() override {}
   void ShowWindow() override {}
-  void SwitchDisplayMode() override {}
+  void TakeOverDisplay() override {}
   void OpenSoundDevice() override {}
   EffectBuffer LoadEffect(const std::string&) override { return kNoHandle; }
   void RestartEffect(EffectBuffer) override {}
-  void CreateSurfaces() override {}
-  void RestoreDisplayMode() override {}
+  void OpenScreen() override {}
+  void GiveBackDisplay() override {}
   void Release() override {}
   void ClearBackBuffer() override {}
   void SetFontSize(int points) override { size_ = points; }
@@ -138,8 +138,8 @@ int main(int argc, char** argv) {
   try {
     std::unique_ptr<tavrin::Device> sdl = tavrin::MakeSdlDevice();
     sdl->ShowWindow();
-    sdl->SwitchDisplayMode();
-    sdl->CreateSurfaces();
+    sdl->TakeOverDisplay();
+    sdl->OpenScreen();
     Run("sdl", *sdl, frames, nullptr);
     sdl->Release();
   } catch (const std::exception& e) {

@@ -28,9 +28,9 @@
 
 #include <fluidsynth.h>
 
-#include "device/midi_tune.h"
-#include "device/sdl_backend.h"
-#include "device/synthesiser.h"
+#include "device/music/midi_tune.h"
+#include "device/music/tune_settings.h"
+#include "device/music/synthesiser.h"
 
 namespace tavrin {
 namespace {

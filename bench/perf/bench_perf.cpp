@@ -37,8 +37,8 @@
 #include "bench/common/bench_common.h"
 #include "bench/common/fill_effects.h"
 #include "scripted_device.h"
-#include "device/recording_device.h"
-#include "device/sdl_device.h"
+#include "device/recording/recording_device.h"
+#include "device/sdl/sdl_device.h"
 #include "shell/form1.h"
 
 

@@ -55,8 +55,8 @@ class ScriptedDevice final : public Device {
   void ShowWarning(const std::string& t, const std::string& m) override { inner_.ShowWarning(t, m); }
   void ReportError(const std::string& m) override { inner_.ReportError(m); }
 
-  void CreateMusicPerformance() override {
-    Timed("CreateMusicPerformance", [&] { inner_.CreateMusicPerformance(); });
+  void OpenMusic() override {
+    Timed("OpenMusic", [&] { inner_.OpenMusic(); });
   }
   Tune LoadTune(const std::string& path) override {
     Tune t{};
@@ -74,7 +74,7 @@ class ScriptedDevice final : public Device {
   void CloseMusic() override { inner_.CloseMusic(); }
 
   void ShowWindow() override { Timed("ShowWindow", [&] { inner_.ShowWindow(); }); }
-  void SwitchDisplayMode() override { Timed("SwitchDisplayMode", [&] { inner_.SwitchDisplayMode(); }); }
+  void TakeOverDisplay() override { Timed("TakeOverDisplay", [&] { inner_.TakeOverDisplay(); }); }
   void OpenSoundDevice() override { Timed("OpenSoundDevice", [&] { inner_.OpenSoundDevice(); }); }
   EffectBuffer LoadEffect(const std::string& path) override {
     EffectBuffer b{};
@@ -82,8 +82,8 @@ class ScriptedDevice final : public Device {
     return b;
   }
   void RestartEffect(EffectBuffer e) override { inner_.RestartEffect(e); }
-  void CreateSurfaces() override { Timed("CreateSurfaces", [&] { inner_.CreateSurfaces(); }); }
-  void RestoreDisplayMode() override { inner_.RestoreDisplayMode(); }
+  void OpenScreen() override { Timed("OpenScreen", [&] { inner_.OpenScreen(); }); }
+  void GiveBackDisplay() override { inner_.GiveBackDisplay(); }
   void Release() override { inner_.Release(); }
 
   void ClearBackBuffer() override { Timed("ClearBackBuffer", [&] { inner_.ClearBackBuffer(); }); }

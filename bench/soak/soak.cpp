@@ -28,7 +28,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "game_invariants.h"
 #include "shell/form1.h"
 

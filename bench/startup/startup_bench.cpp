@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "bench/common/bench_common.h"
-#include "device/recording_device.h"
-#include "device/sdl_device.h"
+#include "device/recording/recording_device.h"
+#include "device/sdl/sdl_device.h"
 #include "shell/form1.h"
 
 #ifdef TAVRIN_BENCH_X11

@@ -88,7 +88,7 @@ class Device {
   // Makes music possible: from here on tunes can be loaded and played.
   // Throws when this machine cannot play tunes (the game then shows its music
   // dialog and ends).
-  virtual void CreateMusicPerformance() = 0;
+  virtual void OpenMusic() = 0;
   // A tune from a MIDI file. The same path again gives the same tune, without
   // reading the file again. Throws when the file is missing or is not a tune.
   virtual Tune LoadTune(const std::string& path) = 0;
@@ -107,8 +107,9 @@ class Device {
   // ---- Window, display and effects --------------------------------------
   // Shows the borderless, centred window captioned "Tavrin", pointer hidden.
   virtual void ShowWindow() = 0;
-  // Switches the display to the game's 640 x 480 screen, full screen.
-  virtual void SwitchDisplayMode() = 0;
+  // Gives the display to the game's 640 x 480 screen, full screen (or a
+  // window, where the player asked for one). After ShowWindow.
+  virtual void TakeOverDisplay() = 0;
   // Makes sound effects possible: from here on effects can be loaded.
   virtual void OpenSoundDevice() = 0;
   // A sound effect from a WAV file. Each effect plays on a channel of its
@@ -117,11 +118,11 @@ class Device {
   // Stops the effect, rewinds it and plays it once from its start.
   virtual void RestartEffect(EffectBuffer effect) = 0;
   // Makes the screen ready: the drawing operations below work from here on
-  // and throw before.
-  virtual void CreateSurfaces() = 0;
+  // and throw before. After ShowWindow.
+  virtual void OpenScreen() = 0;
   // Gives the display back to the desktop and takes the game off it
   // (shut-down).
-  virtual void RestoreDisplayMode() = 0;
+  virtual void GiveBackDisplay() = 0;
   // Lets go of the window, the screen and the sound (shut-down, after
   // CloseMusic); nothing of the device is used afterwards.
   virtual void Release() = 0;

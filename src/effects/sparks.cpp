@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "effects/pixel.h"
+#include "state/screen_colours.h"
 
 namespace tavrin {
 
@@ -58,7 +59,6 @@ constexpr std::u32string_view kStar = U"★";
 // The band a spark may fly in; leaving it ends the spark.
 constexpr float kLeftEdge = -20, kRightEdge = 640, kTopEdge = -20, kBottomEdge = 480;
 constexpr double kGravity = 0.2;
-constexpr Rgb kShootingStarColour{159, 255, 255};
 
 // floor(u * n) of a fresh random number, the product taken exactly.
 int RandomBelow(GameState& g, int n) {
@@ -139,7 +139,7 @@ void MissScatter(GameState& g) {
 
 void PerfectSet(GameState& g) {
   if (g.PerfectFlag != kTrue) return;
-  const Rgb colour = g.GameLength == 20 ? Rgb{159, 255, 255} : Rgb{255, 127, 63};
+  const Rgb colour = g.GameLength == 20 ? kPaleCyan : kOrange;
   for (int i = 0; i < kPerfectDots; ++i) {
     // Kept on purpose [sparks-carry-on]: the picture takes its slots whether
     // they are free or not.
@@ -160,7 +160,7 @@ void LaunchShootingStar(GameState& g) {
   s.y = 0;
   s.vx = -16;
   s.vy = 0;
-  SetColour(s, kShootingStarColour);
+  SetColour(s, kPaleCyan);
   s.live = kTrue;
 }
 

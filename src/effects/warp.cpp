@@ -1,12 +1,12 @@
 #include "effects/warp.h"
 
 #include "effects/pixel.h"
+#include "state/screen_colours.h"
 
 namespace tavrin {
 
 namespace {
 
-constexpr Rgb kDotGrey{127, 127, 127};
 // The band a dot may fly in; leaving it ends the dot.
 constexpr float kLeftEdge = -1, kRightEdge = 640, kTopEdge = -1, kBottomEdge = 480;
 constexpr double kSpeedUp = 1.04;

@@ -5,6 +5,7 @@
 #include "play/judgement.h"
 #include "screens/play_screens.h"
 #include "sound/cues.h"
+#include "state/game_failure.h"
 #include "state/layout.h"
 #include "state/number_text.h"
 #include "state/rounding.h"

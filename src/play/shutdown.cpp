@@ -9,7 +9,7 @@ void ShutDown(GameState& g) {
   // The rest of the shut-down does not run after a failed write.
   if (!SaveRankReporting(g)) throw ProgramEnd{1};
   if (g.MusicPerformance) g.Dx->CloseMusic();
-  g.Dx->RestoreDisplayMode();
+  g.Dx->GiveBackDisplay();
   g.Dx->Release();
   throw ProgramEnd{0};
 }

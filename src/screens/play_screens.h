@@ -2,6 +2,7 @@
 // What is drawn while a game is set up, played and reviewed.
 
 #include "state/game_state.h"
+#include "state/screen_colours.h"
 
 namespace tavrin {
 
@@ -26,11 +27,5 @@ struct ScreenBox {
   int x1, y1, x2, y2;
 };
 inline constexpr ScreenBox kNameField{240, 140, 560, 192};
-
-// ---- Colours shared by the screens ----------------------------------------
-inline constexpr Rgb kWhite{255, 255, 255};
-inline constexpr Rgb kYellow{255, 255, 0};
-inline constexpr Rgb kRed{255, 0, 0};
-inline constexpr Rgb kReviewGreen{0, 127, 0};
 
 }  // namespace tavrin

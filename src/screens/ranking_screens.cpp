@@ -3,12 +3,11 @@
 #include <string_view>
 
 #include "effects/sparks.h"
+#include "state/screen_colours.h"
 
 namespace tavrin {
 
 namespace {
-
-constexpr Rgb kWhite{255, 255, 255};
 
 // What tells the two ranking screens apart.
 struct RankingScreen {
@@ -25,12 +24,12 @@ constexpr RankingScreen kRanking10{
     U"ランキング１０問", U"↓:２０問　ESC:タイトルに戻る",
     &GameState::Rank10Speed, &GameState::Rank10Acc,
     &GameState::NewRank10Speed, &GameState::NewRank10Acc,
-    {255, 255, 0}};
+    kYellow};
 constexpr RankingScreen kRanking20{
     U"ランキング２０問", U"↑:１０問　ESC:タイトルに戻る",
     &GameState::Rank20Speed, &GameState::Rank20Acc,
     &GameState::NewRank20Speed, &GameState::NewRank20Acc,
-    {159, 255, 255}};
+    kPaleCyan};
 
 // Three ideographic spaces between the two column names.
 constexpr std::u32string_view kColumnHeading = U"SPEED[TYPE/MIN.]　　　PERCENTAGE[%]";

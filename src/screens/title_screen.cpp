@@ -5,8 +5,10 @@
 
 #include "effects/sparks.h"
 #include "screens/play_screens.h"
+#include "state/game_failure.h"
 #include "state/layout.h"
 #include "state/number_text.h"
+#include "state/screen_colours.h"
 
 namespace tavrin {
 

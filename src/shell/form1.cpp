@@ -15,6 +15,7 @@
 #include "screens/ranking_screens.h"
 #include "screens/title_screen.h"
 #include "sound/cues.h"
+#include "state/game_failure.h"
 #include "state/program_end.h"
 
 namespace tavrin {
@@ -86,7 +87,7 @@ void Form1::PlaceFiles() {
 }
 
 void Form1::StartMusic() {
-  device_.CreateMusicPerformance();
+  device_.OpenMusic();
   g_.MusicPerformance = true;
   device_.StopTune(g_.CurrentTune, g_.TunePlayState);
   // Loading every tune now makes a missing one fail here, at start-up.
@@ -99,14 +100,10 @@ void Form1::StartMusic() {
 
 void Form1::StartDisplayAndSound() {
   device_.ShowWindow();
-  device_.SwitchDisplayMode();
+  device_.TakeOverDisplay();
   device_.OpenSoundDevice();
-  g_.OkSound1 = device_.LoadEffect(g_.DataPath + "ok_01.wav");
-  g_.OkSound2 = device_.LoadEffect(g_.DataPath + "ok_02.wav");
-  g_.MissSound = device_.LoadEffect(g_.DataPath + "miss.wav");
-  g_.ReadySound = device_.LoadEffect(g_.DataPath + "ready.wav");
-  g_.GoSound = device_.LoadEffect(g_.DataPath + "go.wav");
-  device_.CreateSurfaces();
+  for (const EffectFile& effect : kEffectFiles) g_.*effect.buffer = device_.LoadEffect(g_.DataPath + effect.file);
+  device_.OpenScreen();
 
   g_.QuestionNo = 0;
   g_.MissFlash = kFalse;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "datafiles/player_folders.h"
-#include "device/sdl_device.h"
+#include "device/sdl/sdl_device.h"
 #include "device/stderr_line.h"
 #include "shell/command_line.h"
 #include "shell/form1.h"

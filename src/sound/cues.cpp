@@ -30,8 +30,8 @@ void BgmGame(GameState& g) { LoadAndPlay(g, kGameTuneFile, 999); }
 
 void BgmGame2(GameState& g) {
   g.Dx->StopTune(g.CurrentTune, g.TunePlayState);
-  // No housekeeping request follows the stop, as it did on the old music
-  // layer: ours has nothing to tidy between two tunes.
+  // No housekeeping request follows the stop: our music has nothing to tidy
+  // between two tunes.
   // Kept on purpose [volume-never-down]: nothing sets it back, so every tune
   // of the run plays louder from here on.
   g.Dx->SetMasterVolume(kMasterVolumeLoud);

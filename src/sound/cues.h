@@ -6,9 +6,20 @@
 
 namespace tavrin {
 
+// The files of the data folder the cues play.
 inline constexpr const char* kTitleTuneFile = "title.mid";
 inline constexpr const char* kGameTuneFile = "BGM.MID";
 inline constexpr const char* kGameTune2File = "BGM2.MID";
+struct EffectFile {
+  EffectBuffer GameState::*buffer;  // where start-up keeps the loaded effect
+  const char* file;
+};
+// In the order start-up loads them.
+inline constexpr EffectFile kEffectFiles[] = {
+    {&GameState::OkSound1, "ok_01.wav"},   {&GameState::OkSound2, "ok_02.wav"}, {&GameState::MissSound, "miss.wav"},
+    {&GameState::ReadySound, "ready.wav"}, {&GameState::GoSound, "go.wav"},
+};
+
 inline constexpr int kMasterVolume = 768;
 inline constexpr int kMasterVolumeLoud = 968;  // from the first switch to the second game tune on
 

@@ -4,17 +4,11 @@
 
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
 #include <string>
 
-namespace tavrin {
+#include "state/game_failure.h"
 
-// A failure of the game itself (a value that does not fit its field, a bank
-// line too long to ask). Caught by the general trap.
-class GameFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace tavrin {
 
 template <typename T>
 class Checked {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "state/checked.h"
+#include "state/game_failure.h"
 #include "state/rounding.h"
 
 namespace tavrin {

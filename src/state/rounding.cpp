@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "state/checked.h"
+#include "state/game_failure.h"
 
 namespace tavrin {
 

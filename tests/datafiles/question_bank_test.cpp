@@ -8,7 +8,7 @@
 
 #include "datafiles/cp932.h"
 #include "datafiles/question_bank.h"
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "support/game_harness.h"
 
 namespace tavrin {

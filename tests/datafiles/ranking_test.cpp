@@ -9,7 +9,7 @@
 
 #include "datafiles/player_files.h"
 #include "datafiles/ranking.h"
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "support/file_writes.h"
 #include "support/game_harness.h"
 

@@ -6,7 +6,7 @@
 # compared by their root-mean-square difference, which a changed drawing
 # (a moved spark, another colour) far exceeds.
 source "$(dirname "$0")/common.sh"
-require rsvg-convert compare identify
+require_tools rsvg-convert compare identify
 src="$TAVRIN_SOURCE_DIR"
 bash "$src/tools/icons/make-icons.sh" "$TMP/icons" || fail "make-icons failed"
 made=$(cd "$TMP/icons" && find . -name '*.png' | sort)

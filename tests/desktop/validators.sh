@@ -6,7 +6,7 @@
 # the manual pages format without a warning and describe every option and
 # command their programs' --help lists.
 source "$(dirname "$0")/common.sh"
-require desktop-file-validate appstreamcli groff man
+require_tools desktop-file-validate appstreamcli groff man
 root="$TMP/root"
 DESTDIR="$root" cmake --install "$TAVRIN_BUILD_DIR" --prefix /usr >"$TMP/install.log" 2>&1 ||
   fail "cmake --install: $(tail -n 5 "$TMP/install.log")"

@@ -46,10 +46,12 @@ export LC_ALL=C.UTF-8
 
 e2e_log() { echo "e2e: $*" >&2; }
 
-# Fails the scenario, showing what the program wrote.
-e2e_fail() {
-  echo "FAIL: $*" >&2
-  # E2E_KEEP_FAILED=FOLDER keeps the screen at the failure, for a look later.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+
+# What a failing scenario shows besides its message: the program's standard
+# error, and with E2E_KEEP_FAILED=FOLDER the screen at the failure, kept
+# there for a look later.
+e2e_failure_details() {
   if [[ -n "${E2E_KEEP_FAILED:-}" && -n "${DISPLAY:-}" ]]; then
     local kept
     kept="$E2E_KEEP_FAILED/$(basename "$0" .sh)-$(date +%s%N).png"
@@ -59,22 +61,15 @@ e2e_fail() {
     echo "--- program's standard error:" >&2
     tail -n 40 "$E2E_TMP/program.err" >&2
   fi
-  exit 1
 }
+FAIL_DETAILS=e2e_failure_details
+
+# Fails the scenario (tests/support/checks.sh), showing what the program wrote.
+e2e_fail() { fail "$@"; }
 
 # e2e_require_tools TOOL...: each tool is installed, or the scenario is
-# skipped; CI installs every tool through scripts/install-deps.sh, so a
-# missing one there is a failure, not a reason to skip.
-e2e_require_tools() {
-  local tool
-  for tool in "$@"; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-      [[ -n "${CI:-}" ]] && e2e_fail "$tool is not installed"
-      e2e_log "skipped: $tool is not installed (scripts/install-deps.sh installs it)"
-      exit "$E2E_SKIP"
-    fi
-  done
-}
+# skipped (require_tools, tests/support/checks.sh).
+e2e_require_tools() { require_tools "$@"; }
 
 e2e_init() {
   e2e_require_tools Xvfb xdotool xwininfo xprop import convert

@@ -7,12 +7,7 @@
 # suppressed and why). Skipped (77) without valgrind, but under CI.
 source "$(dirname "$0")/lib.sh"
 SUPPRESSIONS="$(cd "$(dirname "$0")/../.." && pwd)/tools/valgrind/sdl-stack.supp"
-if ! command -v valgrind >/dev/null 2>&1; then
-  # CI installs valgrind through scripts/install-deps.sh: missing there is a failure.
-  [[ -n "${CI:-}" ]] && e2e_fail "valgrind is not installed"
-  e2e_log "skipped: valgrind is not installed (scripts/install-deps.sh installs it)"
-  exit "$E2E_SKIP"
-fi
+e2e_require_tools valgrind
 e2e_init
 e2e_start_xvfb
 e2e_copy_program

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "play/game_flow.h"
 
 namespace tavrin {

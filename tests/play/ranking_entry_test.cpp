@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "datafiles/ranking.h"
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "play/ranking_entry.h"
 #include "state/number_text.h"
 #include "state/rounding.h"

@@ -7,11 +7,12 @@
 
 #include "play/romaji_matcher.h"
 #include "play/romaji_reading.h"
+#include "support/text.h"
 
 namespace tavrin {
 namespace {
 
-std::u32string Wide(std::string_view ascii) { return std::u32string(ascii.begin(), ascii.end()); }
+using test::Wide;
 
 std::string Narrow(const std::u32string& s) {
   std::string out;

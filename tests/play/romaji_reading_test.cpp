@@ -12,11 +12,12 @@
 #include "datafiles/question_bank.h"
 #include "play/romaji_matcher.h"
 #include "play/romaji_reading.h"
+#include "support/text.h"
 
 namespace tavrin {
 namespace {
 
-std::u32string Wide(std::string_view ascii) { return std::u32string(ascii.begin(), ascii.end()); }
+using test::Wide;
 
 // The units as "kana:keys" separated by spaces, kana in UTF-8, a space as _.
 std::string Listing(const std::vector<RomajiUnit>& units) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "play/game_flow.h"
 #include "screens/play_screens.h"
 #include "support/golden.h"

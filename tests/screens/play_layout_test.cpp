@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "screens/play_screens.h"
 
 namespace tavrin {

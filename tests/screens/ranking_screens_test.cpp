@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "support/game_harness.h"
 #include "support/golden.h"
 

@@ -16,10 +16,7 @@
 # machine, where the test command has installed everything: status 0, silent.
 set -euo pipefail
 export LC_ALL=C.UTF-8
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/../support/checks.sh"
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tavrin-scripts-XXXXXX")
 trap 'rm -rf "$tmp"' EXIT

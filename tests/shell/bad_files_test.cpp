@@ -278,7 +278,7 @@ TEST_P(BrokenDataFile, EndsAsTheGamePromises) {
       break;
     }
   }
-  EXPECT_TRUE(h.dev.CallsOf(Op::RestoreDisplayMode).empty()) << "no ShutDown";
+  EXPECT_TRUE(h.dev.CallsOf(Op::GiveBackDisplay).empty()) << "no ShutDown";
   EXPECT_EQ(RankingContents(h.folder), rankBefore) << "the rankings are never written";
 }
 

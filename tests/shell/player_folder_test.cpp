@@ -8,11 +8,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "datafiles/ranking.h"
 #include "support/file_writes.h"
+#include "support/files.h"
 #include "support/ordinary_user.h"
 #include "support/play_driver.h"
 
@@ -22,16 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::GameHarness;
 using test::PlayDriver;
+using test::ReadFile;
 using test::TempProgramFolder;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::WriteFile;
 
 // A program folder whose data folder is judged as the test says, and a home
 // holding the player's folder.
@@ -54,12 +46,7 @@ std::string OneQuestionBank(const std::string& romaji) {
 // A 10-question game under the name, its result entered, then Escape twice.
 int PlayAChallengeAndQuit(GameHarness& h, const std::string& name) {
   PlayDriver d(h);
-  d.ChooseMenu(1);
-  d.EnterName(name);
-  for (int q = 1; q <= 10; ++q) d.Answer("hujisan");
-  d.UntilState(Screen::Result);
-  h.dev.PressEnter();
-  d.Frame();
+  d.PlayChallenge(name, "hujisan");
   h.dev.PressEscape();
   d.Frame();
   h.dev.PressEscape();

@@ -26,12 +26,7 @@ SavedName PlayAndReadBack(const std::string& name) {
   h.folder.Write("mondai.txt", test::BankBytes("試験", {{"山", "富士山", "hujisan"}}));
   PlayDriver d(h);
   EXPECT_FALSE(h.Start());
-  d.ChooseMenu(1);
-  d.EnterName(name);
-  for (int q = 1; q <= 10; ++q) d.Answer("hujisan");
-  d.UntilState(Screen::Result);
-  h.dev.PressEnter();
-  d.Frame();
+  d.PlayChallenge(name, "hujisan");
   SavedName saved{h.g().Rank10Speed[0].name, U""};
   h.dev.PressEscape();
   d.Frame();

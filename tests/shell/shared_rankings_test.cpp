@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "datafiles/read_whole_file.h"
+#include "support/files.h"
 #include "support/ordinary_user.h"
 #include "support/play_driver.h"
 
@@ -86,7 +86,7 @@ TEST(SharedRankings, AMissingRankingIsMadeFromTheShippedOne) {
     GameHarness h;
     room.Use(h);
     ASSERT_EQ(h.Start(), std::nullopt);
-    EXPECT_EQ(ReadWholeFile(room.Shared() + "rank.txt", "rank.txt"), h.folder.Read("rank.txt"));
+    EXPECT_EQ(test::ReadFile(room.Shared() + "rank.txt"), h.folder.Read("rank.txt"));
   }
   GameHarness free;
   room.Use(free, RomajiMode::Free);

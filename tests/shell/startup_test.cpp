@@ -49,7 +49,7 @@ TEST(StartUp, RunsItsStepsInOrder) {
   ASSERT_FALSE(h.Start());
   EXPECT_EQ(NonDrawingTrail(h.dev), (std::vector<std::string>{
                                         "Randomize",
-                                        "CreateMusicPerformance",
+                                        "OpenMusic",
                                         "StopTune",
                                         "LoadTune BGM.MID",
                                         "LoadTune BGM2.MID",
@@ -57,14 +57,14 @@ TEST(StartUp, RunsItsStepsInOrder) {
                                         "SetRepeats title.mid 999",
                                         "SetMasterVolume 768",
                                         "ShowWindow",
-                                        "SwitchDisplayMode",
+                                        "TakeOverDisplay",
                                         "OpenSoundDevice",
                                         "LoadEffect ok_01.wav",
                                         "LoadEffect ok_02.wav",
                                         "LoadEffect miss.wav",
                                         "LoadEffect ready.wav",
                                         "LoadEffect go.wav",
-                                        "CreateSurfaces",
+                                        "OpenScreen",
                                         "LoadTune title.mid",
                                         "SetRepeats title.mid 0",
                                         "PlayTune title.mid",
@@ -106,7 +106,7 @@ TEST_P(MissingDataFile, IsReportedBeforeAnyWindow) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].detail.find(GetParam()), std::string::npos) << errors[0].detail;
   EXPECT_TRUE(h.dev.CallsOf(Op::ShowWindow).empty());
-  EXPECT_TRUE(h.dev.CallsOf(Op::CreateMusicPerformance).empty());
+  EXPECT_TRUE(h.dev.CallsOf(Op::OpenMusic).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(DataFiles, MissingDataFile, ::testing::Values("mondai.txt", "rank.txt"));
@@ -121,7 +121,7 @@ TEST(StartUp, AFailureBeforeTheMusicIsTheErrorBox) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].detail.find("Randomize"), std::string::npos) << errors[0].detail;
   EXPECT_TRUE(h.dev.CallsOf(Op::ShowWarning).empty());
-  EXPECT_TRUE(h.dev.CallsOf(Op::CreateMusicPerformance).empty());
+  EXPECT_TRUE(h.dev.CallsOf(Op::OpenMusic).empty());
   EXPECT_TRUE(h.dev.CallsOf(Op::ShowWindow).empty());
 }
 
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Tunes, MissingTune, ::testing::Values("BGM.MID", "BGM2.
 
 TEST(StartUp, MusicDeviceFailureShowsTheMusicDialog) {
   GameHarness h;
-  h.dev.FailNext(Op::CreateMusicPerformance);
+  h.dev.FailNext(Op::OpenMusic);
   EXPECT_EQ(h.Start(), 1);
   EXPECT_EQ(h.dev.CallsOf(Op::ShowWarning).size(), 1u);
 }
@@ -175,8 +175,8 @@ TEST_P(GeneralFailure, AtStartUpShowsTheGeneralDialogWithoutShutDown) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].detail, kGeneralDialog);
   // The display had been switched already; ShutDown does not run.
-  EXPECT_EQ(h.dev.CallsOf(Op::SwitchDisplayMode).size(), 1u);
-  EXPECT_TRUE(h.dev.CallsOf(Op::RestoreDisplayMode).empty());
+  EXPECT_EQ(h.dev.CallsOf(Op::TakeOverDisplay).size(), 1u);
+  EXPECT_TRUE(h.dev.CallsOf(Op::GiveBackDisplay).empty());
   EXPECT_EQ(h.folder.Read("rank.txt"), rankBefore);
 }
 
@@ -209,7 +209,7 @@ TEST(ShutDown, EscapeOnTheTitleWritesRankingsThenReleasesInOrder) {
   EXPECT_EQ(h.Frames(1), 0);
   std::vector<std::string> trail;
   for (const Call& c : h.dev.Log()) trail.push_back(Describe(c));
-  EXPECT_EQ(trail, (std::vector<std::string>{"CloseMusic", "RestoreDisplayMode", "Release"}));
+  EXPECT_EQ(trail, (std::vector<std::string>{"CloseMusic", "GiveBackDisplay", "Release"}));
   // Rewritten from the tables: values in their read form, the line past the
   // 40th cell gone.
   std::string expected = "B\r\n";
@@ -283,7 +283,9 @@ TEST_P(ClosingTheWindow, EndsThroughShutDownFromEveryScreen) {
   d.Frame();
   c.reach(d);
   if (c.withTheLastKeys) h.dev.Type(d.Line());
-  if (!c.withTheLastKeys) ASSERT_EQ(h.g().ScreenState, c.screen);
+  if (!c.withTheLastKeys) {
+    ASSERT_EQ(h.g().ScreenState, c.screen);
+  }
   h.g().Rank10Speed[0].name = U"closed";  // in memory only, until ShutDown writes it
   h.dev.ClearLog();
   h.dev.CloseWindow();
@@ -292,12 +294,12 @@ TEST_P(ClosingTheWindow, EndsThroughShutDownFromEveryScreen) {
   EXPECT_EQ(h.g().ScreenState, c.screen) << "the close was handled on this screen";
   std::vector<std::string> trail;
   for (const Call& call : h.dev.Log()) {
-    if (call.op == Op::CloseMusic || call.op == Op::RestoreDisplayMode || call.op == Op::Release ||
+    if (call.op == Op::CloseMusic || call.op == Op::GiveBackDisplay || call.op == Op::Release ||
         call.op == Op::ShowWarning || call.op == Op::ReportError || call.op == Op::Flip) {
       trail.push_back(OpName(call.op));
     }
   }
-  EXPECT_EQ(trail, (std::vector<std::string>{"CloseMusic", "RestoreDisplayMode", "Release"}));
+  EXPECT_EQ(trail, (std::vector<std::string>{"CloseMusic", "GiveBackDisplay", "Release"}));
   EXPECT_NE(h.folder.Read("rank.txt").find("closed,\r\n"), std::string::npos) << "the rankings were written";
   EXPECT_TRUE(h.g().PlayerName.empty() || h.g().PlayerName.back() != U'x') << "a key after the close";
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "sound/cues.h"
 
 namespace tavrin {
@@ -15,11 +15,7 @@ class Cues : public ::testing::Test {
   void SetUp() override {
     g.Dx = &dev;
     g.DataPath = std::string(TAVRIN_SOURCE_DIR) + "/data/";
-    g.OkSound1 = dev.LoadEffect(g.DataPath + "ok_01.wav");
-    g.OkSound2 = dev.LoadEffect(g.DataPath + "ok_02.wav");
-    g.MissSound = dev.LoadEffect(g.DataPath + "miss.wav");
-    g.ReadySound = dev.LoadEffect(g.DataPath + "ready.wav");
-    g.GoSound = dev.LoadEffect(g.DataPath + "go.wav");
+    for (const EffectFile& effect : kEffectFiles) g.*effect.buffer = dev.LoadEffect(g.DataPath + effect.file);
     dev.ClearLog();
   }
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "state/game_state.h"
 
 namespace tavrin::test {

@@ -2,11 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "datafiles/cp932.h"
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -31,14 +30,10 @@ TempProgramFolder::~TempProgramFolder() {
 }
 
 void TempProgramFolder::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(DataPath() + name, std::ios::binary | std::ios::trunc);
-  out << bytes;
+  WriteFile(DataPath() + name, bytes);
 }
 
-std::string TempProgramFolder::Read(const std::string& name) const {
-  std::ifstream in(DataPath() + name, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string TempProgramFolder::Read(const std::string& name) const { return ReadFile(DataPath() + name); }
 
 void TempProgramFolder::Remove(const std::string& name) const {
   std::error_code ignored;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "shell/form1.h"
 
 namespace tavrin::test {

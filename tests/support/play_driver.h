@@ -46,6 +46,18 @@ class PlayDriver {
     Frame();
   }
 
+  // From the title: a 10-question game under the name, every question
+  // answered with `keys`, to its result screen; Enter there enters the
+  // result, and the ranking screen follows.
+  void PlayChallenge(const std::string& name, const std::string& keys) {
+    ChooseMenu(1);
+    EnterName(name);
+    for (int q = 1; q <= 10; ++q) Answer(keys);
+    UntilState(Screen::Result);
+    h.dev.PressEnter();
+    Frame();
+  }
+
   void UntilState(Screen state, int maxFrames = 1000) {
     ASSERT_TRUE(h.RunUntil([state](GameState& s) { return s.ScreenState == state; }, maxFrames))
         << "never reached state " << static_cast<int>(state);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "device/recording_device.h"
+#include "device/recording/recording_device.h"
 #include "state/game_state.h"
 
 namespace tavrin::test {

@@ -22,10 +22,11 @@
 #include <utility>
 #include <vector>
 
-#include "device/midi_tune.h"
-#include "device/sdl_backend.h"
-#include "device/soundfont_subset.h"
-#include "device/synthesiser.h"
+#include "device/music/midi_tune.h"
+#include "device/music/soundfont_subset.h"
+#include "device/music/synthesiser.h"
+#include "device/music/tune_settings.h"
+#include "device/sdl/sdl_sound.h"
 
 namespace {
 

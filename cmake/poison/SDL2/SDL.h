@@ -1,1 +1,1 @@
-#error "Only src/device may include SDL: talk to the Device interface instead."
+#error "Only src/device/sdl may include SDL or X11: talk to the Device interface instead."
