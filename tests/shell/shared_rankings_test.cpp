@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "support/files.h"
 #include "support/ordinary_user.h"
@@ -117,7 +116,7 @@ TEST(SharedRankings, AFolderThatCannotBeUsedIsNamedAtStart) {
   }
   {
     Classroom room;
-    std::ofstream(room.shared.Path() + "/class") << "a file";
+    test::WriteFile(room.shared.Path() + "/class", "a file");
     GameHarness h;
     room.Use(h);
     EXPECT_EQ(StartUpReport(h), "status 1, 1 error box, 0 window: " + room.shared.Path() +
