@@ -3,6 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "datafiles/data_file_error.h"
+#include "datafiles/file_lock.h"
 #include "datafiles/player_folders.h"
 #include "datafiles/question_bank.h"
 #include "datafiles/ranking.h"
@@ -27,12 +32,25 @@ bool CanCreateFilesIn(const std::string& folder) {
   return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-void PlacePlayerFiles(GameState& g, const std::string& playerFolder, bool dataFolderWritable) {
+void PlacePlayerFiles(GameState& g, const std::string& playerFolder, bool dataFolderWritable,
+                      const std::string& rankingsFolder) {
   const bool own = !dataFolderWritable && !playerFolder.empty();
   g.PlayerPath = own ? playerFolder : g.DataPath;
-  g.RankingFile = g.PlayerPath + RankingFileOf(g.Romaji);
+  g.RankingPath = rankingsFolder.empty() ? g.PlayerPath : rankingsFolder;
+  g.RankingFile = g.RankingPath + RankingFileOf(g.Romaji);
   const std::string playersBank = g.PlayerPath + kQuestionBankFile;
   g.BankFile = own && SomethingAt(playersBank) ? playersBank : g.DataPath + kQuestionBankFile;
+}
+
+void CheckRankingsFolder(const std::string& folder) {
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0) {
+    throw DataFileError(folder + ": cannot keep the rankings there (" + std::strerror(errno) + ")");
+  }
+  if (!S_ISDIR(info.st_mode)) throw DataFileError(folder + ": cannot keep the rankings there (not a folder)");
+  if (!CanCreateFilesIn(folder)) {
+    throw DataFileError(folder + ": cannot keep the rankings there (" + std::strerror(errno) + ")");
+  }
 }
 
 void ProvideRankingFile(const GameState& g, const std::string& file) {
@@ -49,7 +67,9 @@ void ProvideRankingFile(const GameState& g, const std::string& file) {
   if (file == shipped) return;
   const std::string bytes = ReadWholeFile(shipped, shipped);
   MakeFolders(FolderOf(file));
-  ReplaceFile(file, bytes, file);
+  const FileLock lock = LockForWriting(file);
+  // Another copy may have made it while this one waited.
+  if (!SomethingAt(file)) ReplaceFile(file, bytes, file);
 }
 
 }  // namespace tavrin

@@ -77,7 +77,33 @@ std::u32string ShortestText(double value) {
   return std::u32string(s.begin(), s.end());
 }
 
-void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& shownName) {
+namespace {
+
+using Tables = std::array<RankTable, 4>;
+
+std::u32string& Cell(Tables& tables, int row, int column) {
+  RankRow& r = tables[column / 2][row];
+  return column % 2 == 0 ? r.name : r.value;
+}
+
+// A value as the game writes one: digits, with at most one decimal point.
+bool PlainDecimal(std::u32string_view text) {
+  bool digit = false, point = false;
+  for (char32_t c : text) {
+    if (c == U'.' && !point) {
+      point = true;
+    } else if (c >= U'0' && c <= U'9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace
+
+void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& shownName, ValueForm form) {
   // Kept on purpose [ranking-lines]: the reader stops at the 40th comma, and
   // what follows is never read; the first line is taken off unread. A comma
   // byte is never part of a double-byte character, so the bytes up to it can
@@ -98,12 +124,10 @@ void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& s
                         std::to_string(error.offset));
   }
 
-  for (int row = 0; row < kRankRows; ++row) {
-    for (int column = 0; column < 8; ++column) Cell(g, row, column).clear();
-  }
   // Each comma opens the cell after it: every cell but the first starts with
   // the comma, CR and LF that closed the line before; the first starts with
   // "B" and its CR LF. Those three characters are taken off afterwards.
+  Tables tables;  // every cell empty
   int row = 0, column = 0;
   for (char32_t c : *text) {
     if (c == U',') {
@@ -112,21 +136,38 @@ void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& s
         if (++row == kRankRows) break;
       }
     }
-    Cell(g, row, column) += c;
+    Cell(tables, row, column) += c;
   }
 
   for (int r = 0; r < kRankRows; ++r) {
     for (int c = 0; c < 8; ++c) {
-      std::u32string& cell = Cell(g, r, c);
+      std::u32string& cell = Cell(tables, r, c);
       if (cell.size() < 3) {
         throw DataFileError(shownName + ": line " + std::to_string(2 + 8 * r + c) +
                             " does not follow a CR LF line break");
       }
       cell.erase(0, 3);
     }
-    // Kept on purpose [display-form]: every value in its shortest form.
-    for (int c = 1; c < 8; c += 2) Cell(g, r, c) = ShortestText(ValueOf(Cell(g, r, c)));
+    for (int c = 1; c < 8; c += 2) {
+      std::u32string& value = Cell(tables, r, c);
+      if (form == ValueForm::AsWritten && PlainDecimal(value)) continue;
+      // Kept on purpose [display-form]: every value in its shortest form.
+      value = ShortestText(ValueOf(value));
+    }
   }
+  g.Rank10Speed = tables[0];
+  g.Rank10Acc = tables[1];
+  g.Rank20Speed = tables[2];
+  g.Rank20Acc = tables[3];
+}
+
+const std::string& RankingWithoutResults() {
+  static const std::string kWithoutResults = [] {
+    std::string bytes = "B\r\n";
+    for (int i = 0; i < kCells; ++i) bytes += ",\r\n";
+    return bytes;
+  }();
+  return kWithoutResults;
 }
 
 const char* RankingFileOf(RomajiMode mode) {
@@ -137,17 +178,14 @@ void LoadRanking(GameState& g) {
   if (g.Romaji == RomajiMode::Free) {
     // Free romaji may be played for the first time: a ranking without any
     // result, written on the first save.
-    static const std::string kWithoutResults = [] {
-      std::string bytes = "B\r\n";
-      for (int i = 0; i < kCells; ++i) bytes += ",\r\n";
-      return bytes;
-    }();
-    const std::optional<std::string> bytes = ReadWholeFileIfThere(g.RankingFile, g.RankingFile);
-    LoadRankingBytes(g, bytes ? *bytes : kWithoutResults, g.RankingFile);
+    std::optional<std::string> bytes = ReadWholeFileIfThere(g.RankingFile, g.RankingFile);
+    LoadRankingBytes(g, bytes ? *bytes : RankingWithoutResults(), g.RankingFile);
+    g.RankingFileSeen = std::move(bytes);
     return;
   }
   std::string bytes = ReadWholeFile(g.RankingFile, g.RankingFile);
   LoadRankingBytes(g, bytes, g.RankingFile);
+  g.RankingFileSeen = std::move(bytes);
 }
 
 std::string RankingFileBytes(const GameState& g, const std::string& shownName) {
@@ -171,7 +209,9 @@ std::string RankingFileBytes(const GameState& g, const std::string& shownName) {
 }
 
 void SaveRank(GameState& g) {
-  ReplaceFile(g.RankingFile, RankingFileBytes(g, g.RankingFile), g.RankingFile);
+  std::string bytes = RankingFileBytes(g, g.RankingFile);
+  ReplaceFile(g.RankingFile, bytes, g.RankingFile);
+  g.RankingFileSeen = std::move(bytes);
 }
 
 }  // namespace tavrin

@@ -19,20 +19,35 @@ inline constexpr const char* kFreeRankingFile = "rank-free.txt";
 const char* RankingFileOf(RomajiMode mode);
 
 // Reads the ranking file g.RankingFile (rank.txt, or rank-free.txt in free
-// romaji) into the four tables; DataFileError, naming the file by its full
-// path, when it cannot be read or ends before its 40th comma. A missing
-// rank-free.txt is a ranking without any result (free romaji played for the
-// first time); rank.txt must be there.
+// romaji) into the four tables, and keeps its bytes in g.RankingFileSeen;
+// DataFileError, naming the file by its full path, when it cannot be read or
+// ends before its 40th comma. A missing rank-free.txt is a ranking without
+// any result (free romaji played for the first time); rank.txt must be there.
 void LoadRanking(GameState& g);
-void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& shownName);
+
+// How the values of a file are taken: each in its shortest form, as the
+// game reads them at start-up; or, for a file read again while the game
+// runs (another copy wrote it), a plain decimal text ("120.0", "98.70", the
+// form a game shows its result in) as it stands and any other in its
+// shortest form.
+enum class ValueForm { Shortest, AsWritten };
+
+// The four tables from a file's bytes. On DataFileError the tables are left
+// as they were.
+void LoadRankingBytes(GameState& g, std::string_view bytes, const std::string& shownName,
+                      ValueForm form = ValueForm::Shortest);
+
+// A ranking without any result: the line "B" and 40 cells that hold nothing.
+const std::string& RankingWithoutResults();
 
 // The file's bytes for the four tables as they stand; DataFileError naming
 // the file as shownName when a name cannot be stored.
 std::string RankingFileBytes(const GameState& g, const std::string& shownName = kRankingFile);
 
 // Writes g.RankingFile through ReplaceFile (datafiles/replace_file.h): the
-// old file stays whole until the new one is. DataFileError, naming the file
-// by its full path, when any step fails; the file is then unchanged.
+// old file stays whole until the new one is; g.RankingFileSeen becomes the
+// bytes written. DataFileError, naming the file by its full path, when any
+// step fails; the file is then unchanged.
 void SaveRank(GameState& g);
 
 // The number a value text holds, read as the ranking always has: spaces, tabs

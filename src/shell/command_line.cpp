@@ -5,6 +5,7 @@ namespace tavrin {
 namespace {
 
 constexpr std::string_view kRomajiOption = "--romaji=";
+constexpr std::string_view kRankingsOption = "--rankings=";
 
 }  // namespace
 
@@ -41,12 +42,16 @@ CommandLine ReadCommandLine(const std::vector<std::string_view>& arguments) {
       }
     } else if (argument == "--romaji") {
       return bad(argument, "--romaji needs a mode: --romaji=free or --romaji=standard");
+    } else if (argument.starts_with(kRankingsOption) && argument.size() > kRankingsOption.size()) {
+      line.rankings = std::string(argument.substr(kRankingsOption.size()));
+    } else if (argument == "--rankings" || argument == kRankingsOption) {
+      return bad(argument, "--rankings needs a folder: --rankings=FOLDER");
     } else {
       return bad(argument, "unknown option '" + std::string(argument) + "'");
     }
-    // The first request for help, the version or the figures answers; what
-    // follows is not read.
-    if (line.action != CommandLine::Action::Play) return line;
+    // The first request for help or the version answers; what follows is not
+    // read. --stats reads on, since --rankings says where its history is.
+    if (line.action == CommandLine::Action::Help || line.action == CommandLine::Action::Version) return line;
   }
   return line;
 }
@@ -55,7 +60,7 @@ std::string UsageText(std::string_view program) {
   std::string text = "Usage: ";
   text += program;
   text +=
-      " [--windowed] [--romaji=free|standard] [--drill]\n"
+      " [--windowed] [--romaji=free|standard] [--rankings=FOLDER] [--drill]\n"
       "A typing trainer: type the romaji of Japanese sentences.\n"
       "\n"
       "  --windowed         start in a window instead of full screen\n"
@@ -63,6 +68,8 @@ std::string UsageText(std::string_view program) {
       "                     takes (si or shi, tu or tsu, a single n for the n\n"
       "                     sound ...); its results are ranked apart\n"
       "  --romaji=standard  the game's own judgement (the default)\n"
+      "  --rankings=FOLDER  keep the rankings in FOLDER, which others may share\n"
+      "                     (a class, a family): every copy's results land there\n"
       "  --drill            practice games ask more of the lines that hold\n"
       "                     your weakest keys\n"
       "  --stats            show the games kept in the history and your weak\n"
@@ -72,7 +79,9 @@ std::string UsageText(std::string_view program) {
       "\n"
       "The line romaji=free in $XDG_CONFIG_HOME/tavrin/settings.ini\n"
       "(~/.config/tavrin/settings.ini) chooses free romaji too; --romaji wins;\n"
-      "the line drill=on there drills every practice game.\n"
+      "the line drill=on there drills every practice game. A line\n"
+      "rankings=FOLDER under [tavrin] or [oskel] there does what --rankings\n"
+      "does for that edition; --rankings wins.\n"
       "While playing, Alt+Enter or F11 switches between full screen and a window;\n"
       "Tab on a game's result shows your weak keys.\n";
   return text;

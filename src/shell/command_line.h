@@ -18,6 +18,7 @@ struct CommandLine {
   bool windowed = false;   // --windowed: start in a window, not full screen
   std::optional<RomajiMode> romaji;  // --romaji=free or --romaji=standard
   bool drill = false;      // --drill: practice games aim at the weak keys
+  std::optional<std::string> rankings;  // --rankings=FOLDER, as given
   std::string badOption;   // the option that made it Bad
   std::string complaint;   // what is wrong with it, for standard error
 };

@@ -87,12 +87,14 @@ std::optional<int> Form1::Start() {
 }
 
 // The data folder, and where the bank and the ranking are read and written:
-// the player's own folder when the data folder is not theirs to write.
+// the player's own folder when the data folder is not theirs to write, and
+// for the rankings a folder shared with others when one is named.
 void Form1::PlaceFiles() {
   g_.DataPath = FindDataPath(places_);
   const bool writable = places_.canCreateFilesIn ? places_.canCreateFilesIn(g_.DataPath)
                                                  : CanCreateFilesIn(g_.DataPath);
-  PlacePlayerFiles(g_, places_.playerFolder, writable);
+  PlacePlayerFiles(g_, places_.playerFolder, writable, places_.rankingsFolder);
+  if (!places_.rankingsFolder.empty()) CheckRankingsFolder(places_.rankingsFolder);
 }
 
 // The history beside the rankings; its keeper reads the file's tail and

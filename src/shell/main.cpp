@@ -49,16 +49,21 @@ std::string PlayersFolder() {
   return folder.empty() ? folder : folder + TAVRIN_EDITION "/";
 }
 
-tavrin::Places ProgramPlaces() {
+// The places of this edition's files, a shared rankings folder among them
+// when the settings name one.
+tavrin::Places ProgramPlaces(const tavrin::Settings& settings) {
   return tavrin::Places{.programFolder = ProgramFolder(),
                         .installedData = TAVRIN_INSTALLED_DATA,
-                        .playerFolder = PlayersFolder()};
+                        .playerFolder = PlayersFolder(),
+                        .rankingsFolder = settings.rankings ? tavrin::RankingsFolderNamed(*settings.rankings) : ""};
 }
 
-// --stats: the history the game keeps, as text, without a display or sound.
-int PrintStats() {
-  const std::optional<std::string> text = tavrin::StatsText(
-      tavrin::HistoryFileFor(ProgramPlaces()), [](const std::string& complaint) { tavrin::WriteStderrLine(complaint); });
+// --stats: the history the game keeps, where the game with these settings
+// keeps it, as text, without a display or sound.
+int PrintStats(const tavrin::Settings& settings) {
+  const std::optional<std::string> text =
+      tavrin::StatsText(tavrin::HistoryFileFor(ProgramPlaces(settings)),
+                        [](const std::string& complaint) { tavrin::WriteStderrLine(complaint); });
   if (!text) return 1;
   std::fputs(text->c_str(), stdout);
   return 0;
@@ -84,21 +89,21 @@ int main(int argc, char** argv) {
       std::fputs(tavrin::VersionText(TAVRIN_PRODUCT_NAME, TAVRIN_PRODUCT_VERSION, TAVRIN_FILE_VERSION).c_str(),
                  stdout);
       return 0;
-    case tavrin::CommandLine::Action::Stats:
-      return PrintStats();
     case tavrin::CommandLine::Action::Bad:
       tavrin::WriteStderrLine(line.complaint);
       std::fputs(tavrin::UsageText(ProgramName(argv[0])).c_str(), stderr);
       return 2;
+    case tavrin::CommandLine::Action::Stats:
     case tavrin::CommandLine::Action::Play:
       break;
   }
-  const tavrin::Settings settings = tavrin::ChooseSettings(line.romaji);
+  const tavrin::Settings settings = tavrin::ChooseSettings(line, TAVRIN_EDITION);
   for (const std::string& complaint : settings.complaints) tavrin::WriteStderrLine(complaint);
+  if (line.action == tavrin::CommandLine::Action::Stats) return PrintStats(settings);
   try {
     auto device = tavrin::MakeSdlDevice({.startWindowed = line.windowed});
-    tavrin::Form1 form(*device, ProgramPlaces(), settings.romaji);
-    form.SetProgress({.edition = TAVRIN_PRODUCT_NAME, .drill = line.drill || settings.drill});
+    tavrin::Form1 form(*device, ProgramPlaces(settings), settings.romaji);
+    form.SetProgress({.edition = TAVRIN_PRODUCT_NAME, .drill = settings.drill});
     return form.Run();
   } catch (const std::exception& e) {
     tavrin::WriteStderrLine(e.what());

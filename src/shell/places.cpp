@@ -20,6 +20,15 @@ std::string WithSlash(std::string folder) {
 
 }  // namespace
 
+std::string RankingsFolderNamed(const std::string& named) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(named, error);
+  // Without a working folder a relative name stays as it is, for start-up to
+  // report.
+  if (error) path = named;
+  return WithSlash(path.lexically_normal().string());
+}
+
 std::string DataPathFor(const std::string& programFolder) { return WithSlash(programFolder) + "data/"; }
 
 std::string FindDataPath(const Places& places) {

@@ -20,7 +20,16 @@ struct Places {
   std::string playerFolder{};
   // How the data folder is judged writable; CanCreateFilesIn when empty.
   std::function<bool(const std::string&)> canCreateFilesIn = nullptr;
+  // The folder a class or a family shares for the rankings (rankings= in
+  // settings.ini, --rankings), absolute and ending in a slash; empty for
+  // none, which keeps them with the player's files.
+  std::string rankingsFolder{};
 };
+
+// A rankings folder as named on the command line or in the settings: an
+// absolute path (a relative one is taken from the working folder), ending
+// in a slash.
+std::string RankingsFolderNamed(const std::string& named);
 
 // The data folder beside a program folder: the folder, a slash unless it
 // ends in one, then "data/".

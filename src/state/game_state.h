@@ -64,6 +64,13 @@ struct RankRow {
 };
 using RankTable = std::array<RankRow, kRankRows>;
 
+// A finished challenge game as InsertRanking enters it.
+struct RankResult {
+  int gameLength = 0;  // 10 or 20
+  float speed = 0, accuracy = 0;
+  std::u32string name, speedText, accuracyText;
+};
+
 struct GenreRgb {
   Int16 r, g, b;
 };
@@ -85,10 +92,15 @@ struct GameState {
   // ranking lie there. PlayerPath: the folder of the files that change with
   // play, ending in a slash: DataPath while the player can write there, else
   // the player's own folder for the edition (datafiles/player_files.h).
-  // BankFile and RankingFile: the full paths of the bank and the ranking file
-  // in use; a later ranking file lies in PlayerPath beside rank.txt.
+  // RankingPath: the folder where the rankings are kept, ending in a slash:
+  // PlayerPath, or the folder a class or a family shares (rankings= in
+  // settings.ini, --rankings); every file that goes with the rankings lies
+  // there. BankFile and RankingFile: the full paths of the bank and the
+  // ranking file in use; a later ranking file lies in RankingPath beside
+  // rank.txt.
   std::string DataPath;
   std::string PlayerPath;
+  std::string RankingPath;
   std::string BankFile;
   std::string RankingFile;
 
@@ -154,6 +166,12 @@ struct GameState {
   RankTable Rank10Speed{}, Rank10Acc{}, Rank20Speed{}, Rank20Acc{};
   Byte NewRank10Speed, NewRank10Acc, NewRank20Speed, NewRank20Acc;
   Byte SparkleTick;
+  // Other copies write the ranking file too. RankingFileSeen: its bytes as
+  // this copy last read or wrote them (none: there was no file), which tells
+  // a write whether another copy wrote since. UnwrittenResults: the results
+  // entered in this run that the file does not hold yet, in their order.
+  std::optional<std::string> RankingFileSeen;
+  std::vector<RankResult> UnwrittenResults;
 
   // ---- Effects.
   std::array<Spark, kSparkSlots> SparkPool{};

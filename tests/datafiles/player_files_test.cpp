@@ -111,6 +111,34 @@ TEST_F(PlayerFiles, FreeRomajiRanksInRankFreeTxtWhichStartsWithoutAnyResult) {
   EXPECT_FALSE(fs::exists(Players() + "rank.txt"));
 }
 
+// A folder a class shares, set-group-ID and open to its group: it holds the
+// rankings wherever the bank is, and what is made there is the group's to
+// read, replace and lock, whatever the umask of who made it.
+TEST_F(PlayerFiles, ASharedFolderHoldsTheRankingsForItsGroup) {
+  const std::string shared = home.Path() + "/class/";
+  fs::create_directory(shared);
+  const gid_t group = ::geteuid() == 0 ? 4242 : ::getegid();
+  ASSERT_EQ(::chown(shared.c_str(), static_cast<uid_t>(-1), group), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 02770), 0);
+  for (bool writable : {true, false}) {
+    PlacePlayerFiles(g, Players(), writable, shared);
+    EXPECT_EQ(g.RankingPath, shared);
+    EXPECT_EQ(g.RankingFile, shared + "rank.txt");
+    EXPECT_EQ(g.BankFile, g.DataPath + "mondai.txt");
+  }
+  const mode_t umaskBefore = ::umask(077);
+  ProvideRankingFile(g, g.RankingFile);
+  ::umask(umaskBefore);
+  EXPECT_EQ(ReadFile(g.RankingFile), program.Read("rank.txt"));
+  for (const std::string& file : {g.RankingFile, g.RankingFile + ".lock"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
+    EXPECT_EQ(info.st_mode & 0777, 0660u) << file;
+    EXPECT_EQ(info.st_gid, group) << file;
+  }
+  EXPECT_FALSE(fs::exists(Players())) << "the player's folder is not needed";
+}
+
 TEST_F(PlayerFiles, NothingIsMadeInTheDataFolder) {
   program.Remove("rank.txt");
   PlacePlayerFiles(g, Players(), true);

@@ -10,6 +10,7 @@
 #include "datafiles/player_files.h"
 #include "datafiles/ranking.h"
 #include "device/recording/recording_device.h"
+#include "support/file_writes.h"
 #include "support/game_harness.h"
 
 namespace tavrin {
@@ -140,7 +141,7 @@ class RankingFileOnDisk : public ::testing::Test {
 TEST_F(RankingFileOnDisk, SaveReplacesTheFileAndLeavesNoTemporaryBehind) {
   SaveRank(g);
   EXPECT_NE(folder.Read("rank.txt").find("saved,\r\n1.5,\r\n"), std::string::npos);
-  EXPECT_FALSE(folder.Exists("rank.txt.new"));
+  EXPECT_TRUE(test::TemporariesOf(g.RankingFile).empty());
   EXPECT_FALSE(folder.Exists("rank-free.txt"));
 }
 

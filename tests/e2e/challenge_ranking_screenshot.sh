@@ -35,7 +35,7 @@ for column in 0 1 2 3 4 5 6 7; do
   [[ "$got" == "${expected_row1[column]}" ]] ||
     e2e_fail "row 1 column $column is \"$got\", expected \"${expected_row1[column]}\" (the old leader moved down)"
 done
-[[ ! -e "$rank.new" ]] || e2e_fail "the temporary rank.txt.new was left behind"
+e2e_expect_no_temporaries "$rank"
 
 # The screen: white heading "ランキング１０問" in size 50, the new name in row 0
 # of both tables, the old leader in row 1, and nothing below.

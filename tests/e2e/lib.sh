@@ -31,6 +31,7 @@ E2E_SKIP=77
 E2E_EXIT_STATUS=""
 E2E_TMP=""
 E2E_XVFB_PID=""
+E2E_XVFB_PIDS=()  # every Xvfb started, the last one E2E_XVFB_PID
 E2E_APP_PID=""
 E2E_DESKTOP_PIDS=()  # the desktop's own programs: window manager, input method
 E2E_PROGRAM=""
@@ -91,10 +92,10 @@ e2e_cleanup() {
     kill "$pid" 2>/dev/null || true
   done
   # The message box runs in a child of the program; it dies with the display.
-  if [[ -n "$E2E_XVFB_PID" ]]; then
-    kill "$E2E_XVFB_PID" 2>/dev/null || true
-    wait "$E2E_XVFB_PID" 2>/dev/null || true
-  fi
+  for pid in "${E2E_XVFB_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   if [[ -n "$E2E_MOUNTED" ]]; then
     umount "$E2E_MOUNTED" 2>/dev/null || umount -l "$E2E_MOUNTED" 2>/dev/null || true
   fi
@@ -104,16 +105,18 @@ e2e_cleanup() {
 
 # e2e_start_xvfb [WIDTHxHEIGHTxDEPTH]: starts Xvfb on a display nobody uses
 # (Xvfb picks it and reports it) and exports DISPLAY. The root is white, so
-# any black on the screen is the game's.
+# any black on the screen is the game's. A scenario may start several, one
+# for each copy of the game it runs, all of one size.
 e2e_start_xvfb() {
   local screen=${1:-1024x768x24}
   E2E_SCREEN_W=${screen%%x*}
   local rest=${screen#*x}
   E2E_SCREEN_H=${rest%%x*}
-  local fifo="$E2E_TMP/displayfd"
+  local fifo="$E2E_TMP/displayfd.${#E2E_XVFB_PIDS[@]}"
   mkfifo "$fifo"
   Xvfb -displayfd 9 -screen 0 "$screen" -wr -nolisten tcp -noreset 9>"$fifo" 2>"$E2E_TMP/xvfb.log" &
   E2E_XVFB_PID=$!
+  E2E_XVFB_PIDS+=("$E2E_XVFB_PID")
   local number=""
   read -r -t 10 number <"$fifo" || true
   [[ -n "$number" ]] || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
@@ -715,4 +718,21 @@ e2e_expect_rank_file() {
 # e2e_rank_line FILE N: line N of the ranking file, decoded, without its CR.
 e2e_rank_line() {
   iconv -f CP932 -t UTF-8 "$1" | sed -n "${2}p" | tr -d '\r'
+}
+
+# e2e_rank_rows FILE TABLE: the rows of one table of the ranking file, one
+# "NAME VALUE" a line, row 0 first, empty rows left out; TABLE 0 is the
+# 10-question speed table, 1 its accuracy, 2 and 3 those of 20 questions.
+e2e_rank_rows() {
+  iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | sed -n '2,41p' |
+    awk -v t="$2" '{ sub(/,$/, "") } (NR - 1) % 8 == 2 * t { name = $0 }
+                   (NR - 1) % 8 == 2 * t + 1 && name != "" { print name, $0 }'
+}
+
+# e2e_expect_no_temporaries FILE: no temporary of the file's writes
+# (FILE.new-XXXXXX) was left beside it.
+e2e_expect_no_temporaries() {
+  local left
+  left=$(find "$(dirname "$1")" -maxdepth 1 -name "$(basename "$1").new*" -printf '%f ')
+  [[ -z "$left" ]] || e2e_fail "temporaries of $(basename "$1") were left behind: $left"
 }

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # A full disk while the rankings are written: the data folder lies on a small
-# file system with no byte left, so writing rank.txt.new fails with "No space
+# file system with no byte left, so writing the new rank.txt fails with "No space
 # left on device". Entering the result reports the failure in an error box and
 # the game goes on to its ranking screen with the new row in memory; quitting
 # tries the write again, reports it again and ends with a failure status.
 # rank.txt keeps its earlier rankings byte for byte throughout, and no
-# rank.txt.new is left behind.
+# temporary of it is left behind.
 #
 # A read-only data folder is not tried: these tests run as root, whose writes
 # go through the folder's permissions.
@@ -48,7 +48,7 @@ cmp -s "$rank" "$E2E_TMP/rank.before" || e2e_fail "rank.txt changed after the fa
 
 # The game removed its unfinished temporary file; the disk is still full for
 # the write at shut-down.
-[[ ! -e "$rank.new" ]] || e2e_fail "the failed write left rank.txt.new behind"
+e2e_expect_no_temporaries "$rank"
 
 e2e_key "$win" Escape
 e2e_wait_title >/dev/null
@@ -61,5 +61,5 @@ e2e_wait_exit
 ((E2E_EXIT_STATUS > 0 && E2E_EXIT_STATUS < 128)) ||
   e2e_fail "the program ended with status $E2E_EXIT_STATUS, expected its own failure status"
 cmp -s "$rank" "$E2E_TMP/rank.before" || e2e_fail "rank.txt changed after the failed write at shut-down"
-[[ ! -e "$rank.new" ]] || e2e_fail "the failed write at shut-down left rank.txt.new behind"
+e2e_expect_no_temporaries "$rank"
 e2e_log "passed"

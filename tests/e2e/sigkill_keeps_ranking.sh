@@ -25,7 +25,7 @@ e2e_log "killed $(($(e2e_now_ms) - start)) ms after the Enter"
 [[ $E2E_EXIT_STATUS == 137 ]] || e2e_fail "the program ended with status $E2E_EXIT_STATUS, not by SIGKILL"
 
 e2e_expect_rank_file "$rank"
-[[ ! -e "$rank.new" ]] || e2e_fail "the temporary rank.txt.new was left behind"
+e2e_expect_no_temporaries "$rank"
 name=$(e2e_rank_line "$rank" 2)
 speed=$(e2e_rank_line "$rank" 3)
 [[ "$name" == "killed," ]] || e2e_fail "speed row 0 name is \"$name\", expected \"killed,\""

@@ -16,6 +16,7 @@
 #include "play/ranking_entry.h"
 #include "state/number_text.h"
 #include "state/rounding.h"
+#include "support/file_writes.h"
 #include "support/game_harness.h"
 
 namespace tavrin {
@@ -156,14 +157,16 @@ TEST(SaveRankReporting, AFailedWriteIsReportedAndKeepsTheOldFile) {
   LoadRanking(g);
   g.Rank10Speed[0] = {U"saved", U"1.5"};
   const std::string before = folder.Read("rank.txt");
-  // A folder that is not empty stands where the new file would be made.
-  std::filesystem::create_directories(folder.DataPath() + "rank.txt.new/x");
-  EXPECT_FALSE(SaveRankReporting(g));
+  {
+    const test::FailingWrites failing;
+    EXPECT_FALSE(SaveRankReporting(g));
+  }
   auto errors = dev.CallsOf(Op::ReportError);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].detail.rfind(folder.DataPath() + "rank.txt: ", 0), 0u)
       << "named by its full path: " << errors[0].detail;
   EXPECT_EQ(folder.Read("rank.txt"), before);
+  EXPECT_TRUE(test::TemporariesOf(g.RankingFile).empty());
   EXPECT_EQ(g.Rank10Speed[0].name, U"saved") << "the rows stay in memory";
 }
 

@@ -64,7 +64,31 @@ TEST(ReadCommandLine, EachOptionAndWhatComesOfIt) {
   }
 }
 
-// What the player's progress adds: --drill plays on, --stats answers alone.
+TEST(ReadCommandLine, TheRankingsFolder) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::optional<std::string> rankings;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {{"--rankings=/srv/class"}, "/srv/class", ""},
+      // As given: a relative folder is made absolute at start.
+      {{"--rankings=class room/", "--windowed"}, "class room/", ""},
+      {{"--rankings=/a", "--rankings=/b"}, "/b", ""},
+      {{"--rankings="}, std::nullopt, "--rankings needs a folder: --rankings=FOLDER"},
+      {{"--rankings", "/srv/class"}, std::nullopt, "--rankings needs a folder: --rankings=FOLDER"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ReadCommandLine(c.arguments);
+    EXPECT_EQ(line.rankings, c.rankings) << c.arguments[0];
+    EXPECT_EQ(line.action, c.complaint.empty() ? Action::Play : Action::Bad) << c.arguments[0];
+    EXPECT_EQ(line.complaint, c.complaint) << c.arguments[0];
+  }
+}
+
+// What the player's progress adds: --drill plays on; --stats prints the
+// figures instead of playing, the other options read so that --rankings says
+// where they are kept.
 TEST(ReadCommandLine, TheDrillAndTheFigures) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -76,7 +100,8 @@ TEST(ReadCommandLine, TheDrillAndTheFigures) {
       {{"--drill"}, Action::Play, true},
       {{"--romaji=free", "--drill", "--windowed"}, Action::Play, true},
       {{"--stats"}, Action::Stats, false},
-      {{"--stats", "--bogus"}, Action::Stats, false},  // the figures answer first
+      {{"--stats", "--rankings=/srv/class"}, Action::Stats, false},
+      {{"--stats", "--bogus"}, Action::Bad, false},
       {{"--help", "--stats"}, Action::Help, false},
       {{"--drill=on"}, Action::Bad, false},
   };

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "datafiles/ranking.h"
+#include "support/file_writes.h"
 #include "support/files.h"
 #include "support/ordinary_user.h"
 #include "support/play_driver.h"
@@ -68,7 +69,8 @@ TEST(PlayersFolder, KeepsTheRankingOfAnInstalledGame) {
     EXPECT_EQ(PlayAChallengeAndQuit(h, "hanako"), 0);
     EXPECT_TRUE(h.dev.CallsOf(Op::ReportError).empty());
     EXPECT_EQ(h.folder.Read("rank.txt"), shipped) << "the installed ranking is never written";
-    EXPECT_FALSE(h.folder.Exists("rank.txt.new"));
+    EXPECT_TRUE(test::TemporariesOf(h.folder.DataPath() + "rank.txt").empty());
+    EXPECT_FALSE(h.folder.Exists("rank.txt.lock")) << "nothing is made in the installed data folder";
   }
   // The next start finds the row again.
   GameHarness again;

@@ -40,7 +40,7 @@ TEST(SettingsText, WhatAFileMaySayAndWhatIsReported) {
        {"settings.ini:1: unknown setting 'volume', ignored", "settings.ini:3: not a setting (key = value), ignored"}},
   };
   for (const Case& c : cases) {
-    const Settings s = ReadSettingsText(c.text, "settings.ini");
+    const Settings s = ReadSettingsText(c.text, "settings.ini", "tavrin");
     EXPECT_EQ(s.romaji, c.romaji) << c.text;
     EXPECT_EQ(s.complaints, c.complaints) << c.text;
   }
@@ -60,9 +60,53 @@ TEST(SettingsText, TheDrillIsOnOrOff) {
       {"drill=yes\n", false, {"settings.ini:1: drill is on or off, not 'yes'; no drill"}},
   };
   for (const Case& c : cases) {
-    const Settings s = ReadSettingsText(c.text, "settings.ini");
+    const Settings s = ReadSettingsText(c.text, "settings.ini", "tavrin");
     EXPECT_EQ(s.drill, c.drill) << c.text;
     EXPECT_EQ(s.complaints, c.complaints) << c.text;
+  }
+}
+
+// One file for both editions: a section gives its lines to one edition, and
+// a shared rankings folder is taken only from the edition's own section, so
+// the two editions' rankings never meet by accident.
+TEST(SettingsText, SectionsGiveLinesToOneEdition) {
+  struct Case {
+    const char* text;
+    const char* edition;
+    RomajiMode romaji;
+    std::optional<std::string> rankings;
+    std::vector<std::string> complaints;
+  };
+  const char* kBoth =
+      "romaji=free\n"
+      "[Tavrin]\n"
+      "rankings = /srv/class/tavrin\n"
+      "[oskel]\n"
+      "romaji=standard\n"
+      "rankings=/srv/class/oskel\n";
+  const Case cases[] = {
+      {kBoth, "tavrin", RomajiMode::Free, "/srv/class/tavrin", {}},
+      {kBoth, "oskel", RomajiMode::Standard, "/srv/class/oskel", {}},
+      // Another edition's lines are not read, bad ones included.
+      {"[oskel]\nromaji=fre\nrankings=here\n", "tavrin", RomajiMode::Standard, std::nullopt, {}},
+      {"rankings=/srv/class\n", "tavrin", RomajiMode::Standard, std::nullopt,
+       {"settings.ini:1: rankings belongs under [tavrin] or [oskel], so that the two editions never share a "
+        "ranking by accident; ignored"}},
+      {"[tavrin]\nrankings=class\nrankings=\n", "tavrin", RomajiMode::Standard, std::nullopt,
+       {"settings.ini:2: rankings takes a folder's absolute path, not 'class'; ignored",
+        "settings.ini:3: rankings takes a folder's absolute path, not ''; ignored"}},
+      {"[general]\nromaji=free\n[tavrin]\nromaji=free\n", "tavrin", RomajiMode::Free, std::nullopt,
+       {"settings.ini:1: unknown section '[general]' (there are [tavrin] and [oskel]); the lines below it are "
+        "ignored"}},
+      {"[general]\nromaji=free\n", "oskel", RomajiMode::Standard, std::nullopt,
+       {"settings.ini:1: unknown section '[general]' (there are [tavrin] and [oskel]); the lines below it are "
+        "ignored"}},
+  };
+  for (const Case& c : cases) {
+    const Settings s = ReadSettingsText(c.text, "settings.ini", c.edition);
+    EXPECT_EQ(s.romaji, c.romaji) << c.edition << ": " << c.text;
+    EXPECT_EQ(s.rankings, c.rankings) << c.edition << ": " << c.text;
+    EXPECT_EQ(s.complaints, c.complaints) << c.edition << ": " << c.text;
   }
 }
 
@@ -75,12 +119,17 @@ class SettingsOnDisk : public ::testing::Test {
     std::filesystem::create_directories(Config() + "/tavrin");
     std::ofstream(File(), std::ios::binary) << text;
   }
-  // The mode chosen, and what is to be told on standard error.
-  std::pair<RomajiMode, std::string> Choose(std::optional<RomajiMode> fromCommandLine) const {
+  Settings ChooseFor(const CommandLine& line) const {
     const std::string config = Config();
-    const Settings s = ChooseSettings(fromCommandLine, [&config](const char* name) -> const char* {
+    return ChooseSettings(line, "tavrin", [&config](const char* name) -> const char* {
       return std::string_view(name) == "XDG_CONFIG_HOME" ? config.c_str() : "/nonexistent";
     });
+  }
+  // The mode chosen, and what is to be told on standard error.
+  std::pair<RomajiMode, std::string> Choose(std::optional<RomajiMode> fromCommandLine) const {
+    CommandLine line;
+    line.romaji = fromCommandLine;
+    const Settings s = ChooseFor(line);
     std::string told;
     for (const std::string& complaint : s.complaints) told += complaint + "\n";
     return {s.romaji, told};
@@ -102,6 +151,23 @@ TEST_F(SettingsOnDisk, TheFileChoosesAndTheCommandLineWins) {
   EXPECT_EQ(Choose(std::nullopt),
             std::make_pair(RomajiMode::Standard,
                            File() + ":1: romaji is free or standard, not 'fre'; playing standard\n"));
+}
+
+TEST_F(SettingsOnDisk, TheCommandLineWinsForTheRankingsToo) {
+  Write("[tavrin]\nrankings=/srv/class\nromaji=free\n");
+  CommandLine line;
+  Settings s = ChooseFor(line);
+  EXPECT_EQ(s.rankings, "/srv/class");
+  line.rankings = "shared";
+  s = ChooseFor(line);
+  EXPECT_EQ(s.rankings, "shared");
+  EXPECT_EQ(s.romaji, RomajiMode::Free) << "what the command line leaves open still comes from the file";
+  // A bad rankings line the command line overrides is not reported.
+  Write("[tavrin]\nrankings=relative\n");
+  line.rankings = "/srv/other";
+  s = ChooseFor(line);
+  EXPECT_EQ(s.rankings, "/srv/other");
+  EXPECT_TRUE(s.complaints.empty()) << s.complaints.front();
 }
 
 TEST_F(SettingsOnDisk, AFileThatCannotBeReadIsReportedAndTheDefaultsUsed) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "support/file_writes.h"
 #include "support/game_harness.h"
 #include "support/play_driver.h"
 
@@ -309,11 +310,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, ClosingTheWindow, ::testing::ValuesIn(kCloseCa
 TEST(ShutDown, ARankingFileThatCannotBeWrittenIsReportedAndTheRestDoesNotRun) {
   GameHarness h;
   ASSERT_FALSE(h.Start());
-  // A folder in the way of the temporary file makes the write fail.
-  std::filesystem::create_directory(h.folder.DataPath() + "rank.txt.new");
-  std::filesystem::create_directory(h.folder.DataPath() + "rank.txt.new/x");
   h.dev.PressEscape();
-  EXPECT_EQ(h.Frames(1), 1);
+  {
+    const test::FailingWrites failing;
+    EXPECT_EQ(h.Frames(1), 1);
+  }
   auto errors = h.dev.CallsOf(Op::ReportError);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].detail.find("rank.txt"), std::string::npos);
