@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "datafiles/file_lock.h"
+#include "datafiles/folder_group.h"
 #include "datafiles/history_line.h"
+#include "device/stderr_line.h"
 
 namespace tavrin {
 
@@ -135,12 +138,30 @@ class TailScan {
 
 }  // namespace
 
-std::string HistoryFileOf(const GameState& g) {
-  return g.RankingFile.substr(0, g.RankingFile.find_last_of('/') + 1) + kHistoryFile;
+std::string HistoryFileOf(const GameState& g) { return g.RankingPath + kHistoryFile; }
+
+namespace {
+
+// The history opened for appending; made when missing, and then shared with
+// the folder's group as the rankings beside it are (folder_group.h).
+int OpenForAppending(const std::string& file) {
+  constexpr int kFlags = O_RDWR | O_APPEND | O_CLOEXEC;
+  const int made = ::open(file.c_str(), kFlags | O_CREAT | O_EXCL, 0644);
+  if (made >= 0) {
+    ShareWithFolderGroup(made, file);
+    return made;
+  }
+  return errno == EEXIST ? ::open(file.c_str(), kFlags) : -1;
 }
 
+}  // namespace
+
 std::string AppendHistoryLine(const std::string& file, std::string_view line) {
-  Descriptor fd(::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  // Under the same kind of lock as the rankings: on a network folder an
+  // O_APPEND write alone does not keep two copies' lines apart. Without the
+  // lock the game is written all the same, as the rankings are.
+  const FileLock lock(file);
+  Descriptor fd(OpenForAppending(file));
   if (fd.get() < 0) return Failure(file, "cannot open the history");
   struct stat info;
   if (::fstat(fd.get(), &info) != 0) return Failure(file, "cannot look at the history");
@@ -164,6 +185,7 @@ std::string AppendHistoryLine(const std::string& file, std::string_view line) {
   }
   if (::fdatasync(fd.get()) != 0) return Failure(file, "cannot flush the history to disk");
   if (!fd.Close()) return Failure(file, "cannot close the history");
+  if (!lock.Held()) WriteStderrLine(lock.Failure() + "; the game was written to " + file + " without it");
   return {};
 }
 

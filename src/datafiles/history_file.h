@@ -18,12 +18,16 @@ namespace tavrin {
 
 inline constexpr const char* kHistoryFile = "history.jsonl";
 
-// Where the game keeps its history: in the folder of the rankings.
+// Where the game keeps its history: in the folder of the rankings
+// (g.RankingPath), a folder a class shares among them.
 std::string HistoryFileOf(const GameState& g);
 
 // Appends a line (ending in a line feed) to the file, made 0644 less the umask
-// when missing, in one write with O_APPEND, so that games appended by two
-// copies at once never mix inside a line; then flushed to disk. A file whose
+// when missing (and shared with a group-writable folder's group), in one
+// write with O_APPEND under the file's lock (file_lock.h), so that games
+// appended by two copies at once never mix inside a line; then flushed to
+// disk. A lock that cannot be had is told on standard error once the line is
+// written without it. A file whose
 // last byte is no line feed (its last record was torn) gets one first, in
 // the same write, so the torn record stays alone on its line. Returns what
 // went wrong, naming the file, or an empty text when the line was kept.

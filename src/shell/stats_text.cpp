@@ -137,7 +137,7 @@ std::string HistoryFileFor(const Places& places) {
   auto g = std::make_unique<GameState>();
   g->DataPath = FindDataPath(places);
   const bool writable = places.canCreateFilesIn ? places.canCreateFilesIn(g->DataPath) : CanCreateFilesIn(g->DataPath);
-  PlacePlayerFiles(*g, places.playerFolder, writable);
+  PlacePlayerFiles(*g, places.playerFolder, writable, places.rankingsFolder);
   return HistoryFileOf(*g);
 }
 

@@ -14,8 +14,9 @@
 namespace tavrin {
 
 // The history the game would keep with these places: beside its rankings,
-// in the data folder when the player can write there, else in the player's
-// own folder (datafiles/player_files.h, datafiles/history_file.h).
+// in a rankings folder a class shares when there is one, else in the data
+// folder when the player can write there, else in the player's own folder
+// (datafiles/player_files.h, datafiles/history_file.h).
 std::string HistoryFileFor(const Places& places);
 
 // The text for the history in `file`; each record skipped, and a file that

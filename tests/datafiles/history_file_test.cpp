@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/file_lock.h"
 #include "datafiles/history_keeper.h"
 #include "datafiles/history_line.h"
 #include "support/game_harness.h"
@@ -53,8 +54,10 @@ class HistoryFileTest : public ::testing::Test {
 TEST_F(HistoryFileTest, ItLiesBesideTheRankings) {
   const auto held = std::make_unique<GameState>();
   GameState& g = *held;
-  g.RankingFile = "/home/p/.local/share/tavrin/tavrin/rank-free.txt";
+  g.RankingPath = "/home/p/.local/share/tavrin/tavrin/";
   EXPECT_EQ(HistoryFileOf(g), "/home/p/.local/share/tavrin/tavrin/history.jsonl");
+  g.RankingPath = "/srv/class/typing/";
+  EXPECT_EQ(HistoryFileOf(g), "/srv/class/typing/history.jsonl");
 }
 
 TEST_F(HistoryFileTest, EachGameIsAppendedAsOneLine) {
@@ -66,6 +69,36 @@ TEST_F(HistoryFileTest, EachGameIsAppendedAsOneLine) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(info.st_mode & 0777, 0644 & ~mask);
+}
+
+// Copies on one network folder append under the rankings' kind of lock; a
+// lock another copy keeps past the limit delays the game's record, never
+// loses it.
+TEST_F(HistoryFileTest, AnAppendTakesTheLockAndGoesAheadWithoutIt) {
+  const FileLock held(File());
+  ASSERT_TRUE(held.Held());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(AppendHistoryLine(File(), HistoryLineOf(Game(1))), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "tavrin: " + LockFileOf(File()) + ": another copy has held the lock for more than 2 s; the game was "
+            "written to " + File() + " without it\n");
+  EXPECT_EQ(Bytes(), HistoryLineOf(Game(1)));
+}
+
+// A folder a class shares: the history made there is the group's to append
+// to, whatever the umask of the first player.
+TEST_F(HistoryFileTest, InAGroupWritableFolderTheHistoryIsTheGroups) {
+  // Root may give the folder any group; an ordinary user gives it their own.
+  const gid_t group = ::geteuid() == 0 ? 4242 : ::getegid();
+  ASSERT_EQ(::chown(folder.DataPath().c_str(), static_cast<uid_t>(-1), group), 0);
+  ASSERT_EQ(::chmod(folder.DataPath().c_str(), 0770), 0);
+  const mode_t umaskBefore = ::umask(077);
+  EXPECT_EQ(AppendHistoryLine(File(), HistoryLineOf(Game(1))), "");
+  ::umask(umaskBefore);
+  struct stat info {};
+  ASSERT_EQ(::stat(File().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0660u);
+  EXPECT_EQ(info.st_gid, group);
 }
 
 TEST_F(HistoryFileTest, ATornLastRecordStaysAloneOnItsLine) {

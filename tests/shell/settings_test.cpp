@@ -170,6 +170,19 @@ TEST_F(SettingsOnDisk, TheCommandLineWinsForTheRankingsToo) {
   EXPECT_TRUE(s.complaints.empty()) << s.complaints.front();
 }
 
+// Each setting is decided on its own: a mode on the command line leaves the
+// file's drill standing, and --drill drills whatever the file says.
+TEST_F(SettingsOnDisk, TheDrillComesFromEitherPlace) {
+  Write("drill=on\n");
+  CommandLine line;
+  line.romaji = RomajiMode::Free;
+  EXPECT_TRUE(ChooseFor(line).drill);
+  Write("drill=off\n");
+  EXPECT_FALSE(ChooseFor(line).drill);
+  line.drill = true;
+  EXPECT_TRUE(ChooseFor(line).drill);
+}
+
 TEST_F(SettingsOnDisk, AFileThatCannotBeReadIsReportedAndTheDefaultsUsed) {
   std::filesystem::create_directories(File());  // a folder in its place
   const auto [mode, err] = Choose(std::nullopt);

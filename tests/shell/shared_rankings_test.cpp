@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/files.h"
@@ -74,6 +75,10 @@ TEST(SharedRankings, AreKeptInTheSharedFolderForEveryoneWhoNamesIt) {
   EXPECT_EQ(after.g().Rank10Speed[0].name, U"hanako") << "the quicker game first";
   EXPECT_EQ(after.g().Rank10Speed[1].name, U"taro");
   EXPECT_FALSE(fs::exists(room.Players() + "rank.txt")) << "nothing ranked in the player's folder";
+  // The history goes with the rankings: both games, one line each.
+  const std::string history = test::ReadFile(room.Shared() + "history.jsonl");
+  EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 2);
+  EXPECT_FALSE(fs::exists(room.Players() + "history.jsonl"));
 }
 
 // Made from the shipped ranking as in the player's folder; free romaji's

@@ -88,13 +88,18 @@ TEST_F(Stats, WithoutAHistoryThereIsNothingToShow) {
 
 TEST_F(Stats, TheHistoryIsWhereTheGameKeepsIt) {
   const std::string player = folder.Path() + "/player/";
-  auto placed = [&](bool writable) {
+  const std::string shared = folder.Path() + "/class/";
+  auto placed = [&](bool writable, const std::string& rankingsFolder = "") {
     return HistoryFileFor(Places{.programFolder = folder.Path(),
                                  .playerFolder = player,
-                                 .canCreateFilesIn = [writable](const std::string&) { return writable; }});
+                                 .canCreateFilesIn = [writable](const std::string&) { return writable; },
+                                 .rankingsFolder = rankingsFolder});
   };
   EXPECT_EQ(placed(true), folder.DataPath() + kHistoryFile);
   EXPECT_EQ(placed(false), player + kHistoryFile);
+  // A folder a class shares keeps the rankings, and the history beside them.
+  EXPECT_EQ(placed(true, shared), shared + kHistoryFile);
+  EXPECT_EQ(placed(false, shared), shared + kHistoryFile);
 }
 
 TEST_F(Stats, TheProgramsAnswerWithoutADisplay) {
