@@ -17,4 +17,9 @@ struct ProgramRun {
 ProgramRun RunWithoutDisplay(const std::string& program, const std::string& arguments,
                              const std::string& environment = "");
 
+// A shell command's exit status (-1 when it did not exit), its standard
+// output added to `output` when one is given; what it says on standard error
+// shows in the test's log.
+int RunCommand(const std::string& command, std::string* output = nullptr);
+
 }  // namespace tavrin::test

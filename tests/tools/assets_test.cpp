@@ -27,6 +27,8 @@
 #include "device/music/synthesiser.h"
 #include "device/music/tune_settings.h"
 #include "device/sdl/sdl_sound.h"
+#include "support/program_run.h"
+#include "support/signal.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ class TempDir {
   fs::path path_;
 };
 
-int RunCommand(const std::string& command) { return std::system(command.c_str()); }
+using tavrin::test::RunCommand;
 
 // Appended piece by piece: "'" + a string makes GCC 12 warn of an
 // overlapping copy at -O3 (-Wrestrict), a known false positive.
@@ -130,13 +132,7 @@ std::optional<Wav> ParseWav(const std::string& b) {
   return wav;
 }
 
-double Rms(const std::vector<std::int16_t>& s, size_t from, size_t to) {
-  to = std::min(to, s.size());
-  if (from >= to) return 0.0;
-  double sum = 0.0;
-  for (size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
-  return std::sqrt(sum / static_cast<double>(to - from));
-}
+using tavrin::test::Rms;
 
 int Peak(const std::vector<std::int16_t>& s, size_t from, size_t to) {
   int peak = 0;

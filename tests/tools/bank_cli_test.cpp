@@ -10,7 +10,9 @@
 #include <string>
 
 #include "bank/cli.h"
+#include "support/files.h"
 #include "support/game_harness.h"
+#include "support/program_run.h"
 
 namespace tavrin::bank {
 namespace {
@@ -28,14 +30,8 @@ ToolRun Tool(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 class BankCli : public ::testing::Test {
  protected:
@@ -159,28 +155,16 @@ TEST_F(BankCli, RomajiConvertsEachReading) {
   EXPECT_NE(bad.err.find("'漢'"), std::string::npos);
 }
 
-// A command's standard output and exit status; what it says on standard
-// error shows in the test's log.
-int RunCommand(const std::string& command, std::string& output) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // The program itself, on the banks the two editions ship.
 int RunProgram(const std::string& arguments, std::string& output) {
-  return RunCommand(std::string(TAVRIN_BANK_PROGRAM) + " " + arguments, output);
+  return test::RunCommand(std::string(TAVRIN_BANK_PROGRAM) + " " + arguments, &output);
 }
 
 // The bank tool reads and writes text: it needs none of the libraries the
 // game plays through, so a bank author's machine needs no SDL to run it.
 TEST(BankProgram, LinksNoneOfTheGamesPlatformLibraries) {
   std::string libraries;
-  ASSERT_EQ(RunCommand("ldd '" + std::string(TAVRIN_BANK_PROGRAM) + "'", libraries), 0);
+  ASSERT_EQ(test::RunCommand("ldd '" + std::string(TAVRIN_BANK_PROGRAM) + "'", &libraries), 0);
   ASSERT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
   for (const char* platform : {"libSDL2", "libfluidsynth", "libX11"}) {
     EXPECT_EQ(libraries.find(platform), std::string::npos) << "tavrin-bank links " << platform << ":\n"
