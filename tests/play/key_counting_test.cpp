@@ -19,15 +19,28 @@ namespace {
 // The record's keys as "key right/missed" with the keys typed instead and
 // their counts; control characters as <code>.
 std::string Tally(const GameRecord& r) {
+  // Appended piece by piece: "<" + a string makes GCC 12 warn of an
+  // overlapping copy at -O3 (-Wrestrict), a known false positive.
   auto name = [](char32_t c) {
-    return c < 0x20 ? "<" + std::to_string(c) + ">" : ToUtf8(std::u32string(1, c));
+    if (c >= 0x20) return ToUtf8(std::u32string(1, c));
+    std::string code = "<";
+    code += std::to_string(c);
+    code += '>';
+    return code;
   };
   std::string text;
   for (const KeyFigures& k : r.keys) {
     if (!text.empty()) text += ", ";
-    text += name(k.key) + " " + std::to_string(k.right) + "/" + std::to_string(k.missed);
+    text += name(k.key);
+    text += ' ';
+    text += std::to_string(k.right);
+    text += '/';
+    text += std::to_string(k.missed);
     for (const KeyInstead& i : r.instead) {
-      if (i.key == k.key) text += " " + name(i.typed) + std::to_string(i.count);
+      if (i.key != k.key) continue;
+      text += ' ';
+      text += name(i.typed);
+      text += std::to_string(i.count);
     }
   }
   return text;

@@ -65,7 +65,11 @@ TEST_F(RankingMerge, EachCopyKeepsTheOthersRowsAndMarksItsOwnWhereTheyLanded) {
 // result that another copy's rows push out of the table marks no row.
 TEST_F(RankingMerge, TheRulesHoldAcrossCopies) {
   RankingCopy a(File()), b(File());
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(b.Enter(20, "b" + std::to_string(i), 300.0f - i, 99.0f - i));
+  for (int i = 0; i < 5; ++i) {
+    std::string name = "b";  // not "b" + ...: GCC 12's false -Wrestrict at -O3
+    name += std::to_string(i);
+    ASSERT_TRUE(b.Enter(20, name, 300.0f - i, 99.0f - i));
+  }
   ASSERT_TRUE(a.Enter(20, "a", 298.0f, 50.0f));
   EXPECT_EQ(Rows(a.g().Rank20Speed),
             (std::vector<std::string>{"b0 300.0", "b1 299.0", "b2 298.0", "a 298.0", "b3 297.0"}));
