@@ -20,17 +20,17 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <fluidsynth.h>
 
+#include "datafiles/read_whole_file.h"
 #include "device/music/midi_tune.h"
 #include "device/music/tune_settings.h"
 #include "device/music/synthesiser.h"
+#include "tests/support/signal.h"
 
 namespace tavrin {
 namespace {
@@ -53,18 +53,7 @@ double HeapKib() {
   return static_cast<double>(m.uordblks + m.hblkhd) / 1024.0;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 double Db(double ratio) { return ratio > 0 ? 20 * std::log10(ratio) : -999; }
-
-double Rms(const std::vector<std::int16_t>& s) {
-  double sum = 0;
-  for (std::int16_t v : s) sum += static_cast<double>(v) * v;
-  return s.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.size()));
-}
 
 // In place, length a power of two.
 void Fft(std::vector<std::complex<double>>& a) {
@@ -142,7 +131,7 @@ double DifferenceDb(const std::vector<std::int16_t>& a, const std::vector<std::i
     const double x = k < a.size() ? a[k] : 0, y = k < b.size() ? b[k] : 0;
     sum += (x - y) * (x - y);
   }
-  return Db(std::sqrt(sum / static_cast<double>(n)) / Rms(a));
+  return Db(std::sqrt(sum / static_cast<double>(n)) / test::Rms(a));
 }
 
 // The heap a synthesiser takes with the three tunes in, made alone in a
@@ -196,7 +185,7 @@ int Main(int argc, char** argv) {
     const SynthesiserSettings& settings = candidates[std::stoi(argv[2])].settings;
     const double heap0 = HeapKib();
     Synthesiser synth(DefaultSoundFonts(), settings);
-    for (const char* t : tunes) synth.AddTune(ReadMidiTune(ReadFile(data + t), settings.sampleRate));
+    for (const char* t : tunes) synth.AddTune(ReadMidiTune(ReadWholeFile(data + t, t), settings.sampleRate));
     std::printf("%.0f\n", HeapKib() - heap0);
     return 0;
   }
@@ -208,7 +197,7 @@ int Main(int argc, char** argv) {
     const double start = ThreadCpuMs();
     auto synth = std::make_unique<Synthesiser>(DefaultSoundFonts(), c.settings);
     synth->SetGain(MusicGainFor(968));
-    for (const char* t : tunes) synth->AddTune(ReadMidiTune(ReadFile(data + t), c.settings.sampleRate));
+    for (const char* t : tunes) synth->AddTune(ReadMidiTune(ReadWholeFile(data + t, t), c.settings.sampleRate));
     const double made = ThreadCpuMs() - start;
     const double heap = HeapOfCandidate(argv[0], std::to_string(&c - candidates), data);
     renders.emplace_back();
@@ -216,12 +205,12 @@ int Main(int argc, char** argv) {
       renders.back().push_back(RenderOnce(*synth, static_cast<int>(i)));
       const Render& r = renders.back().back();
       const double seconds = static_cast<double>(r.samples.size()) / 2 / c.settings.sampleRate;
-      const double level = Db(Rms(r.samples) / 32768);
+      const double level = Db(test::Rms(r.samples) / 32768);
       std::string versus = "", diff = "";
       if (c.base >= 0) {
         const Render& b = renders[c.base][i];
         char text[32];
-        std::snprintf(text, sizeof text, "%+.2f", level - Db(Rms(b.samples) / 32768));
+        std::snprintf(text, sizeof text, "%+.2f", level - Db(test::Rms(b.samples) / 32768));
         versus = text;
         const double d = DifferenceDb(b.samples, r.samples);
         std::snprintf(text, sizeof text, d < -200 ? "none" : "%.1f", d);
